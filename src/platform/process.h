@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/result.h"
+
+namespace kinfolio::platform {
+
+struct ProgramResult {
+  bool succeeded = false;
+  std::string out;
+  std::string err;
+};
+
+/// Runs a program from PATH, without a shell and without input, to its end. An error means that
+/// it was not started, which includes an argument that cannot be passed whole.
+Result<ProgramResult> run_program(const std::vector<std::string>& command);
+
+/// Makes a write to a closed pipe or socket, or beyond a size limit, an error and not a signal.
+void report_failed_writes_as_errors();
+
+}  // namespace kinfolio::platform
