@@ -59,6 +59,9 @@ class Database {
   /// Makes the following operations one step, which happens only if it is committed.
   Result<db::Transaction> begin() { return connection_.begin(); }
 
+  // batch.cpp
+  bool in_transaction() const;
+
   // migrations.cpp
   Result<int32_t> get_schema_version();
 
