@@ -36,6 +36,7 @@ Result<ClientResponse> fetch(const ClientRequest& request);
 
 /// As in a query string or a form's body.
 std::string encode_form(const Fields& fields);
+std::string encode_form_value(std::string_view text);
 Fields decode_form(std::string_view text);
 
 }  // namespace kinfolio::net
