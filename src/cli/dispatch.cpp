@@ -1,6 +1,9 @@
 #include "cli/dispatch.h"
 
 #include "base/text.h"
+#include "cli/contacts/checkin.h"
+#include "cli/contacts/import/import.h"
+#include "cli/learn.h"
 #include "cli/menu.h"
 
 namespace kinfolio::cli {
@@ -26,8 +29,10 @@ Result<void> run(Database& /*db*/, const AddArgs& /*args*/) {
   return fail("The add command is not available yet");
 }
 
-Result<void> run(Database& /*db*/, const ImportArgs& /*args*/) {
-  return fail("The import command is not available yet");
+Result<void> run(Database& db, const ImportArgs& args) {
+  const std::optional<std::string> file = args.file ? args.file : import::pick_csv_file();
+  if (!file) return fail("No file selected");
+  return import::run_import(db, *file, args.dry_run ? import::Mode::DryRun : import::Mode::Store);
 }
 
 Result<void> run(Database& /*db*/, const SyncArgs& /*args*/) {
@@ -55,12 +60,20 @@ Result<void> run(Database& /*db*/, const GatewayArgs& /*args*/) {
   return fail("The gateway command is not available yet");
 }
 
-Result<void> run(Database& /*db*/, const CheckinArgs& /*args*/) {
-  return fail("The checkin command is not available yet");
+Result<void> run(Database& db, const CheckinList& /*args*/) { return checkin::run_list(db); }
+Result<void> run(Database& db, const CheckinAll& /*args*/) { return checkin::run_all(db); }
+Result<void> run(Database& db, const CheckinSet& args) {
+  return checkin::run_set(db, args.identifier, args.date);
+}
+Result<void> run(Database& db, const CheckinDone& args) {
+  return checkin::run_done(db, args.identifier);
+}
+Result<void> run(Database& db, const CheckinArgs& args) {
+  return std::visit([&](const auto& command) { return run(db, command); }, args.command);
 }
 
-Result<void> run(Database& /*db*/, const LearnArgs& /*args*/) {
-  return fail("The learn command is not available yet");
+Result<void> run(Database& db, const LearnArgs& args) {
+  return args.progress ? learn::run_learn_progress(db) : learn::run_learn(db, args.query);
 }
 
 }  // namespace
