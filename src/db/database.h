@@ -13,6 +13,7 @@
 #include "db/sqlite.h"
 #include "models/api_key.h"
 #include "models/contact_detail.h"
+#include "models/contact_handles.h"
 #include "models/contact_list_row.h"
 #include "models/content_filter.h"
 #include "models/oauth_token.h"
@@ -179,6 +180,10 @@ class Database {
                                                         SortField field, SortOrder order);
   Result<std::optional<ContactListRow>> get_contact_row(Uuid person_id);
   Result<DisplayInfoMap> get_display_info_for_persons(const std::vector<Uuid>& ids);
+
+  // contact_handles.cpp
+  /// All persons in the order of the sort name. Unreadable numbers and addresses are left out.
+  Result<std::vector<ContactHandles>> list_contact_handles();
 
   // learn.cpp
   Result<std::optional<LearnableFeature>> get_next_to_learn();

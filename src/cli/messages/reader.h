@@ -17,6 +17,18 @@ namespace kinfolio::cli::messages::macos {
 /// The digits alone, without the "1" in front of an eleven-digit number.
 std::string normalize_phone(std::string_view number);
 
+/// The ways in which Messages may spell a number; none for a text without digits.
+std::vector<std::string> phone_handle_patterns(std::string_view number);
+
+/// A number that was normalised once, to be compared many times.
+struct PhoneDigits {
+  explicit PhoneDigits(std::string_view number) : digits(normalize_phone(number)) {}
+  std::string digits;
+};
+
+/// Whether one number ends with the other, as it does with and without its area or country code.
+bool phones_match(const PhoneDigits& a, const PhoneDigits& b);
+
 Result<MessageService> detect_service_for_phone(std::string_view number);
 
 /// Newest first.

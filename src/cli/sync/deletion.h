@@ -2,12 +2,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/result.h"
 #include "models/person.h"
 
 namespace kinfolio::cli::sync::macos {
+
+/// The address book's member in a person's `external_ids`.
+inline constexpr std::string_view kAppleSource = "apple";
 
 /// The person's identifier in the system's address book, when they came from there.
 std::optional<std::string> get_apple_id(const Person& person);
