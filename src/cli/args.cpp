@@ -94,6 +94,13 @@ class Command {
     return *this;
   }
 
+  /// Sets `member` when the option that was declared last is given.
+  Command& marks(bool Record::*member) {
+    app_->get_options().back()->each(
+        [record = record_, member](const std::string&) { (*record).*member = true; });
+    return *this;
+  }
+
   Command& hidden() {
     app_->group("");
     return *this;
@@ -118,7 +125,9 @@ constexpr const char* kForegroundHelp = "Run in foreground (don't daemonize)";
 
 void declare(Command<ListArgs> list) {
   list.option(&ListArgs::page, "-p,--page", "PAGE")
+      .marks(&ListArgs::paged)
       .option(&ListArgs::limit, "-l,--limit", "LIMIT")
+      .marks(&ListArgs::paged)
       .option(&ListArgs::sort, "-s,--sort", "SORT")
       .option(&ListArgs::order, "-o,--order", "ORDER")
       .flag(&ListArgs::all, "-a,--all")

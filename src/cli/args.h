@@ -17,6 +17,8 @@ struct ListArgs {
   std::string order = "asc";
   bool all = false;
   bool review = false;
+  /// Whether the page or the limit was given.
+  bool paged = false;
 };
 
 /// `--tag`, which may come without a name.

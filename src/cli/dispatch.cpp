@@ -1,33 +1,40 @@
 #include "cli/dispatch.h"
 
 #include "base/text.h"
+#include "cli/contacts/add.h"
+#include "cli/contacts/browse.h"
 #include "cli/contacts/checkin.h"
+#include "cli/contacts/detail.h"
 #include "cli/contacts/import/import.h"
+#include "cli/contacts/list.h"
+#include "cli/contacts/search.h"
 #include "cli/learn.h"
 #include "cli/menu.h"
 
 namespace kinfolio::cli {
 namespace {
 
-Result<void> run(Database& /*db*/, const ListArgs& /*args*/) {
-  return fail("The list command is not available yet");
+/// After a command's screen the program ends, whichever way the screen was left.
+Result<void> ended(Result<ui::Exit> exit) {
+  TRY(std::move(exit));
+  return {};
 }
 
-Result<void> run(Database& /*db*/, const BrowseArgs& /*args*/) {
-  return fail("The browse command is not available yet");
+Result<void> run(Database& db, const ListArgs& args) { return ended(list::run_list(db, args)); }
+
+Result<void> run(Database& db, const BrowseArgs& args) {
+  return ended(list::run_browse_command(db, args));
 }
 
-Result<void> run(Database& /*db*/, const SearchArgs& /*args*/) {
-  return fail("The search command is not available yet");
+Result<void> run(Database& db, const SearchArgs& args) {
+  return ended(search::run_search(db, args));
 }
 
-Result<void> run(Database& /*db*/, const ShowArgs& /*args*/) {
-  return fail("The show command is not available yet");
+Result<void> run(Database& db, const ShowArgs& args) {
+  return ended(show::run_show(db, args.identifier));
 }
 
-Result<void> run(Database& /*db*/, const AddArgs& /*args*/) {
-  return fail("The add command is not available yet");
-}
+Result<void> run(Database& db, const AddArgs& args) { return add::run_add(db, args); }
 
 Result<void> run(Database& db, const ImportArgs& args) {
   const std::optional<std::string> file = args.file ? args.file : import::pick_csv_file();
