@@ -17,7 +17,7 @@ struct GoogleEndpoints {
   std::string revocation = "https://oauth2.googleapis.com/revoke";
   std::string userinfo = "https://www.googleapis.com/oauth2/v2/userinfo";
   std::string gmail_send = "https://gmail.googleapis.com/gmail/v1/users/me/messages/send";
-  /// For each request.
+  /// For each request, that of the browser on its way back included.
   std::chrono::milliseconds timeout = std::chrono::seconds(30);
 };
 

@@ -38,7 +38,8 @@ Result<TokenAnswer> read_answer(const net::ClientResponse& response, int64_t ask
   }
   const Result<json::Value> body = json::parse(response.body);
   if (body && body->find_text("error")) return fail("Server returned error response");
-  if (!body || response.status != kStatusOk) return fail("{}", kUnreadableAnswer);
+  const bool is_object = body && body->get_if<json::Object>() != nullptr;
+  if (!is_object || response.status != kStatusOk) return fail("{}", kUnreadableAnswer);
 
   TokenAnswer answer;
   std::optional<uint64_t> lifetime;
