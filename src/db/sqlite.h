@@ -202,6 +202,7 @@ class Connection {
   sqlite3* handle() const { return handle_; }
 
  private:
+  friend class Transaction;
   explicit Connection(sqlite3* handle) : handle_(handle) {}
   Query prepare(std::string_view sql);
 
@@ -211,6 +212,7 @@ class Connection {
   };
 
   sqlite3* handle_;
+  size_t open_transactions_ = 0;
   /// A slot is null while its statement is in use.
   std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> idle_statements_;
 };

@@ -45,6 +45,9 @@ Result<Key> read_key();
 /// The same, but absent when `timeout` passes first.
 Result<std::optional<Key>> read_key_within(std::chrono::milliseconds timeout);
 
+/// Whether keys have been typed or pasted that were not read yet.
+bool has_pending_keys();
+
 /// One line of standard input, which need not be a terminal; empty at the end of the input.
 Result<std::string> read_line();
 
