@@ -1,6 +1,7 @@
 #include "cli/dispatch.h"
 
 #include "base/text.h"
+#include "cli/bridge/command.h"
 #include "cli/contacts/add.h"
 #include "cli/contacts/browse.h"
 #include "cli/contacts/checkin.h"
@@ -58,9 +59,7 @@ Result<void> run(Database& /*db*/, const TagArgs& /*args*/) {
   return fail("The tag command is not available yet");
 }
 
-Result<void> run(Database& /*db*/, const BridgeArgs& /*args*/) {
-  return fail("The bridge command is not available yet");
-}
+Result<void> run(Database& db, const BridgeArgs& args) { return bridge::run_bridge(db, args); }
 
 // The gateway takes the store over: no connection may be open when it goes to the background.
 Result<void> run(Database& /*db*/, const GatewayArgs& /*args*/) {
