@@ -41,8 +41,19 @@ struct PersonSnapshot {
     std::string added_at;
   };
 
-  /// Here with all interactions, not only the latest.
+  /// With its type and time as stored, since reading them into an `Interaction` may lose text.
+  struct StoredInteraction {
+    std::string id;
+    std::string interaction_type;
+    std::string occurred_at;
+    std::optional<std::string> summary;
+    std::optional<std::string> notes;
+    std::optional<std::string> sentiment;
+  };
+
   ContactDetail detail;
+  /// All of them, where `detail` has only the latest.
+  std::vector<StoredInteraction> interactions;
   std::vector<TagLink> tag_links;
   std::vector<Uuid> task_ids;
 };
@@ -127,6 +138,8 @@ class Database {
   Result<std::vector<Interaction>> get_interactions_for_person(Uuid person_id, uint32_t limit);
   Result<void> insert_note(const Note& note);
   Result<void> insert_special_date(const SpecialDate& date);
+
+  // snapshots.cpp: each of these happens whole or not at all.
   /// Deletes a person and gives what `restore_person` needs; absent when they were gone already.
   Result<std::optional<PersonSnapshot>> take_person(Uuid id);
   Result<void> restore_person(const PersonSnapshot& snapshot);
@@ -234,9 +247,12 @@ class Database {
   explicit Database(db::Connection connection) : connection_(std::move(connection)) {}
 
   Result<void> migrate();
+  Result<void> run_migration_steps();
   Result<void> set_schema_version(int32_t version);
   Result<void> seed_learn_something();
   Result<void> seed_content_filters();
+
+  Result<ContactDetail> read_details_of(Person person);
 
   db::Connection connection_;
 };
