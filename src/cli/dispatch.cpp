@@ -9,6 +9,7 @@
 #include "cli/contacts/import/import.h"
 #include "cli/contacts/list.h"
 #include "cli/contacts/search.h"
+#include "cli/contacts/tag.h"
 #include "cli/learn.h"
 #include "cli/menu.h"
 
@@ -55,9 +56,7 @@ Result<void> run(Database& /*db*/, const PhotoArgs& /*args*/) {
   return fail("The photo command is not available yet");
 }
 
-Result<void> run(Database& /*db*/, const TagArgs& /*args*/) {
-  return fail("The tag command is not available yet");
-}
+Result<void> run(Database& db, const TagArgs& args) { return tag::run_tag(db, args); }
 
 Result<void> run(Database& db, const BridgeArgs& args) { return bridge::run_bridge(db, args); }
 
