@@ -30,6 +30,7 @@ enum class SortOrder { Ascending, Descending };
 enum class Case { Ignore, Sensitive };
 enum class TaskFilter { Open, All };
 
+using IdsByText = std::unordered_map<std::string, Uuid>;
 using Terms = std::vector<std::string>;
 using DisplayInfoMap = std::unordered_map<Uuid, DisplayInfo>;
 
@@ -197,6 +198,11 @@ class Database {
   // contact_handles.cpp
   /// All persons in the order of the sort name. Unreadable numbers and addresses are left out.
   Result<std::vector<ContactHandles>> list_contact_handles();
+
+  // id_maps.cpp: one read in place of many lookups that no index serves.
+  /// Persons by the identifier that `source` has for them.
+  Result<IdsByText> map_external_ids(std::string_view source);
+  Result<IdsByText> map_organization_names();
 
   // learn.cpp
   Result<std::optional<LearnableFeature>> get_next_to_learn();
