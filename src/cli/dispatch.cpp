@@ -12,6 +12,8 @@
 #include "cli/contacts/tag.h"
 #include "cli/learn.h"
 #include "cli/menu.h"
+#include "cli/messages/command.h"
+#include "cli/sync/command.h"
 
 namespace kinfolio::cli {
 namespace {
@@ -44,12 +46,12 @@ Result<void> run(Database& db, const ImportArgs& args) {
   return import::run_import(db, *file, args.dry_run ? import::Mode::DryRun : import::Mode::Store);
 }
 
-Result<void> run(Database& /*db*/, const SyncArgs& /*args*/) {
-  return fail("The sync command is not available yet");
+Result<void> run(Database& db, const SyncArgs& args) {
+  return sync::run_sync(db, args.source, args.dry_run ? sync::Mode::DryRun : sync::Mode::Write);
 }
 
-Result<void> run(Database& /*db*/, const MessagesArgs& /*args*/) {
-  return fail("The messages command is not available yet");
+Result<void> run(Database& db, const MessagesArgs& args) {
+  return messages::macos::run_messages(db, args.query, args.since);
 }
 
 Result<void> run(Database& /*db*/, const PhotoArgs& /*args*/) {
