@@ -37,10 +37,12 @@ void measure_messages() {
   const Measurement floor = time_sqlite(
       messages.file(),
       "SELECT count(*) FROM message WHERE instr(attributedBody, CAST('Kayaking' AS BLOB));");
-  report({"messages: 500,000 archived, no hit", time_kinfolio({"messages", "zebra"}), floor, 3, 128});
+  report(
+      {"messages: 500,000 archived, no hit", time_kinfolio({"messages", "zebra"}), floor, 3, 128});
   for (const char* word : {"kayaking", "meet"}) {
-    const Measurement to_pager =
-        time_function([&] { home.start({"messages", word}).await("1 of 500"); });
+    const Measurement to_pager = time_function([&] {
+      home.start({"messages", word}).await("1 of 500");
+    });
     report({fmt::format("messages: '{}', 500 handles named", word), to_pager, floor, 3});
   }
 }

@@ -63,8 +63,9 @@ Passes time_same_writes() {
   const std::string first =
       inserts({"persons", "organizations", "person_organizations", "special_dates"}) + details;
   const std::string second = updates_and_deletions() + details;
-  return {.first = time_sqlite(store_file(), "BEGIN;" + first + "COMMIT;", {.prepare = reset_store}),
-          .second = time_sqlite(store_file(), "BEGIN;" + second + "COMMIT;")};
+  return {
+      .first = time_sqlite(store_file(), "BEGIN;" + first + "COMMIT;", {.prepare = reset_store}),
+      .second = time_sqlite(store_file(), "BEGIN;" + second + "COMMIT;")};
 }
 
 void measure_sync() {

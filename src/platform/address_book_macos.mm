@@ -4,6 +4,7 @@
 #import <Foundation/Foundation.h>
 
 #include <future>
+#include <utility>
 
 #include "platform/address_book.h"
 
@@ -25,13 +26,13 @@ Failure fail_with(NSError* error) {
 }
 
 NSArray* create_keys_array() {
-  return [NSArray
-      arrayWithObjects:CNContactIdentifierKey, CNContactGivenNameKey, CNContactFamilyNameKey,
-                       CNContactMiddleNameKey, CNContactNamePrefixKey, CNContactNameSuffixKey,
-                       CNContactNicknameKey, CNContactOrganizationNameKey, CNContactJobTitleKey,
-                       CNContactEmailAddressesKey, CNContactPhoneNumbersKey,
-                       CNContactPostalAddressesKey, CNContactBirthdayKey, CNContactImageDataKey,
-                       nil];
+  return [NSArray arrayWithObjects:CNContactIdentifierKey, CNContactGivenNameKey,
+                                   CNContactFamilyNameKey, CNContactMiddleNameKey,
+                                   CNContactNamePrefixKey, CNContactNameSuffixKey,
+                                   CNContactNicknameKey, CNContactOrganizationNameKey,
+                                   CNContactJobTitleKey, CNContactEmailAddressesKey,
+                                   CNContactPhoneNumbersKey, CNContactPostalAddressesKey,
+                                   CNContactBirthdayKey, CNContactImageDataKey, nil];
 }
 
 /// The entries whose value is a `Value`, each read by `read` and given its label.
@@ -67,26 +68,45 @@ std::optional<Birthday> read_birthday(NSDateComponents* date) {
 }
 
 Contact read_contact(CNContact* contact) {
-  return {.identifier = text_of([contact identifier]),
-          .given_name = text_of([contact givenName]),
-          .family_name = text_of([contact familyName]),
-          .middle_name = text_of([contact middleName]),
-          .name_prefix = text_of([contact namePrefix]),
-          .name_suffix = text_of([contact nameSuffix]),
-          .nickname = text_of([contact nickname]),
-          .organization_name = text_of([contact organizationName]),
-          .job_title = text_of([contact jobTitle]),
-          .emails = read_labeled<NSString>([contact emailAddresses], read_email),
-          .phones = read_labeled<CNPhoneNumber>([contact phoneNumbers], read_phone),
-          .postal_addresses = read_labeled<CNPostalAddress>([contact postalAddresses], read_address),
-          .birthday = read_birthday([contact birthday]),
-          .image = bytes_of([contact imageData])};
+  return {
+      .identifier = text_of([contact identifier]),
+      .given_name = text_of([contact givenName]),
+      .family_name = text_of([contact familyName]),
+      .middle_name = text_of([contact middleName]),
+      .name_prefix = text_of([contact namePrefix]),
+      .name_suffix = text_of([contact nameSuffix]),
+      .nickname = text_of([contact nickname]),
+      .organization_name = text_of([contact organizationName]),
+      .job_title = text_of([contact jobTitle]),
+      .emails = read_labeled<NSString>([contact emailAddresses], read_email),
+      .phones = read_labeled<CNPhoneNumber>([contact phoneNumbers], read_phone),
+      .postal_addresses = read_labeled<CNPostalAddress>([contact postalAddresses], read_address),
+      .birthday = read_birthday([contact birthday]),
+      .image = bytes_of([contact imageData])};
 }
 
 bool is_missing_record(NSError* error) {
   return [[error domain] isEqualToString:CNErrorDomain] &&
          [error code] == CNErrorCodeRecordDoesNotExist;
 }
+
+/// Carries the user's decision from the framework's thread. Dropped unused, it ends the wait too.
+class AnswerSender {
+ public:
+  using Receiver = std::future<std::optional<AccessAnswer>>;
+
+  ~AnswerSender() { send(std::nullopt); }
+
+  Receiver receiver() { return promise_.get_future(); }
+
+  void send(std::optional<AccessAnswer> answer) {
+    if (!std::exchange(is_sent_, true)) promise_.set_value(std::move(answer));
+  }
+
+ private:
+  std::promise<std::optional<AccessAnswer>> promise_;
+  bool is_sent_ = false;
+};
 
 class SystemAddressBook final : public AddressBook {
  public:
@@ -106,28 +126,16 @@ class SystemAddressBook final : public AddressBook {
   Authorization authorization() override {
     @autoreleasepool {
       switch ([CNContactStore authorizationStatusForEntityType:CNEntityTypeContacts]) {
-        case CNAuthorizationStatusNotDetermined:
-          return Authorization::NotDetermined;
-        case CNAuthorizationStatusRestricted:
-          return Authorization::Restricted;
-        case CNAuthorizationStatusDenied:
-          return Authorization::Denied;
-        case CNAuthorizationStatusAuthorized:
-          return Authorization::Authorized;
-        default:
-          return Authorization::Unknown;
+        case CNAuthorizationStatusNotDetermined: return Authorization::NotDetermined;
+        case CNAuthorizationStatusRestricted: return Authorization::Restricted;
+        case CNAuthorizationStatusDenied: return Authorization::Denied;
+        case CNAuthorizationStatusAuthorized: return Authorization::Authorized;
+        default: return Authorization::Unknown;
       }
     }
   }
 
-  std::optional<AccessAnswer> request_access() override {
-    std::future<AccessAnswer> answer = send_access_request();
-    try {
-      return answer.get();
-    } catch (const std::future_error&) {
-      return std::nullopt;
-    }
-  }
+  std::optional<AccessAnswer> request_access() override { return send_access_request().get(); }
 
   Result<std::vector<Contact>> fetch_all() override {
     @autoreleasepool {
@@ -176,17 +184,16 @@ class SystemAddressBook final : public AddressBook {
   }
 
  private:
-  /// Afterwards only the framework's copy of the handler owns the promise, so that a handler that
-  /// is dropped without being called ends the wait too.
-  std::future<AccessAnswer> send_access_request() {
-    const auto promise = std::make_shared<std::promise<AccessAnswer>>();
-    std::future<AccessAnswer> answer = promise->get_future();
+  /// Afterwards only the framework's copy of the handler owns the sender.
+  AnswerSender::Receiver send_access_request() {
+    const auto sender = std::make_shared<AnswerSender>();
+    AnswerSender::Receiver answer = sender->receiver();
     @autoreleasepool {
       [store_ requestAccessForEntityType:CNEntityTypeContacts
                        completionHandler:^(BOOL granted, NSError* error) {
                          AccessAnswer given{.granted = granted != NO};
                          if (error != nil) given.reason = text_of([error localizedDescription]);
-                         promise->set_value(std::move(given));
+                         sender->send(std::move(given));
                        }];
     }
     return answer;

@@ -95,10 +95,10 @@ TEST_F(ContactsFramework, FetchesEveryProperty) {
   ASSERT_EQ(all.size(), 2U);
   const Contact& zoe = all[0];
   using Texts = std::vector<std::string>;
-  EXPECT_EQ((Texts{zoe.identifier, zoe.given_name, zoe.family_name, zoe.middle_name,
-                   zoe.name_prefix, zoe.name_suffix, zoe.nickname, zoe.organization_name,
-                   zoe.job_title}),
-            (Texts{"A1", "Zoë", "Lee", "May", "Dr.", "Jr.", "Zo", "Acme", "Engineer"}));
+  EXPECT_EQ(
+      (Texts{zoe.identifier, zoe.given_name, zoe.family_name, zoe.middle_name, zoe.name_prefix,
+             zoe.name_suffix, zoe.nickname, zoe.organization_name, zoe.job_title}),
+      (Texts{"A1", "Zoë", "Lee", "May", "Dr.", "Jr.", "Zo", "Acme", "Engineer"}));
   ASSERT_EQ(zoe.emails.size(), 1U);
   EXPECT_EQ(zoe.emails[0].value, "zoe@example.org");
   EXPECT_EQ(zoe.emails[0].label, std::nullopt);

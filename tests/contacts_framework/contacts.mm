@@ -6,8 +6,10 @@
 
 FakeContacts fake_contacts;
 
-#define PROPERTY(Type, name) \
-  -(Type)name { return [values_ objectForKey:@ #name]; }
+#define PROPERTY(Type, name)               \
+  -(Type)name {                            \
+    return [values_ objectForKey:@ #name]; \
+  }
 
 @implementation FakeRecord
 + (id)with:(NSDictionary*)values {

@@ -85,8 +85,9 @@ TEST_F(AddressBookSync, CreatesPersonsWithAllTheirDetails) {
   EXPECT_THAT(home.rows("SELECT date, year_known FROM special_dates ORDER BY 1"),
               ElementsAre("0000-03-07|0", "1990-12-01|1"));
   EXPECT_THAT(home.rows("SELECT name FROM organizations"), ElementsAre("Acme"));
-  EXPECT_THAT(home.rows("SELECT IFNULL(title, '-'), is_primary FROM person_organizations ORDER BY 1"),
-              ElementsAre("-|1", "Engineer|1"));
+  EXPECT_THAT(
+      home.rows("SELECT IFNULL(title, '-'), is_primary FROM person_organizations ORDER BY 1"),
+      ElementsAre("-|1", "Engineer|1"));
 }
 
 TEST_F(AddressBookSync, AnUpdateReplacesNamesAndDetailsAndKeepsTheRest) {
@@ -98,8 +99,9 @@ TEST_F(AddressBookSync, AnUpdateReplacesNamesAndDetailsAndKeepsTheRest) {
                  "emails": [{"value": "new@example.org"}]},
                 {"identifier": "A_:ABPerson", "given_name": "Bob", "organization_name": "Acme"})");
   EXPECT_THAT(sync().out, HasSubstr("1 created, 1 updated, 0 skipped"));
-  EXPECT_THAT(home.rows("SELECT display_name, name_nickname IS NULL FROM persons WHERE notes = 'mine'"),
-              ElementsAre("Anne|1"));
+  EXPECT_THAT(
+      home.rows("SELECT display_name, name_nickname IS NULL FROM persons WHERE notes = 'mine'"),
+      ElementsAre("Anne|1"));
   EXPECT_THAT(home.rows("SELECT email_address FROM emails"), ElementsAre("new@example.org"));
   EXPECT_THAT(home.rows("SELECT id FROM phones UNION SELECT id FROM addresses"), IsEmpty());
   EXPECT_THAT(home.rows("SELECT name FROM organizations"), ElementsAre("Acme"));
@@ -169,7 +171,8 @@ TEST_F(AddressBookSync, AFailureKeepsEarlierContactsAndLeavesTheFailedOneWhole) 
   sync();
   home.sql(
       "CREATE TRIGGER refuse BEFORE INSERT ON phones WHEN NEW.person_id = "
-      "(SELECT id FROM persons WHERE name_family = 'F1') BEGIN SELECT RAISE(ABORT, 'refused'); END");
+      "(SELECT id FROM persons WHERE name_family = 'F1') BEGIN SELECT RAISE(ABORT, 'refused'); "
+      "END");
   write_book(numbered_contacts(3, 2));
   const test::Outcome outcome = sync();
   EXPECT_EQ(outcome.status, 1);
@@ -180,7 +183,8 @@ TEST_F(AddressBookSync, AFailureKeepsEarlierContactsAndLeavesTheFailedOneWhole) 
 
 TEST_F(AddressBookSync, AfterAKillEveryContactIsWholeAndTheNextRunCompletes) {
   constexpr int kContacts = 1500;
-  const int rounds = std::stoi(platform::environment_variable("KINFOLIO_KILL_ROUNDS").value_or("3"));
+  const int rounds =
+      std::stoi(platform::environment_variable("KINFOLIO_KILL_ROUNDS").value_or("3"));
   const auto whole = [](int edition) { return fmt::format("{0}|{0}|{0}|{0}", edition); };
   home.db();
   for (int round = 1; round <= rounds; ++round) {
@@ -221,7 +225,8 @@ TEST_F(AddressBookSync, DeletesContactsAndToleratesMissingOnes) {
 
 TEST_F(AddressBookSync, ADeletionThatCannotHappenIsAnError) {
   write_book(kAnn, "not_determined");
-  EXPECT_EQ(error_of(delete_from_macos_contacts("gone")), "Not authorized to modify macOS Contacts");
+  EXPECT_EQ(error_of(delete_from_macos_contacts("gone")),
+            "Not authorized to modify macOS Contacts");
   EXPECT_EQ(error_of(delete_from_macos_contacts_batch({"gone"})),
             "Not authorized to modify macOS Contacts");
   EXPECT_EQ(must(delete_from_macos_contacts_batch({})).removed, 0U);

@@ -30,10 +30,8 @@ Result<void> request_access(AddressBook& book) {
 
 Result<void> ensure_access(AddressBook& book) {
   switch (book.authorization()) {
-    case Authorization::Authorized:
-      return {};
-    case Authorization::NotDetermined:
-      return request_access(book);
+    case Authorization::Authorized: return {};
+    case Authorization::NotDetermined: return request_access(book);
     case Authorization::Restricted:
     case Authorization::Denied:
       return fail(
@@ -42,8 +40,7 @@ Result<void> ensure_access(AddressBook& book) {
           "1. Open System Settings > Privacy & Security > Contacts\n"
           "2. Enable access for Terminal (or your terminal app)\n"
           "3. Run this command again");
-    case Authorization::Unknown:
-      break;
+    case Authorization::Unknown: break;
   }
   return fail("Unknown authorization status");
 }
@@ -79,7 +76,8 @@ Result<void> preview_contacts(Database& db, const std::vector<Contact>& contacts
   return ui::print(page.add("\nDry run complete.\n"));
 }
 
-Result<WriteCounts> write_contacts(Database& db, db::Batch& batch, const std::vector<Contact>& contacts) {
+Result<WriteCounts> write_contacts(Database& db, db::Batch& batch,
+                                   const std::vector<Contact>& contacts) {
   ContactWriter writer = TRY(ContactWriter::create(db));
   size_t position = 0;
   for (const Contact& contact : contacts) {

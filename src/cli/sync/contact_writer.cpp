@@ -33,7 +33,8 @@ PhoneType phone_type(const Label& label) {
   using enum PhoneType;
   if (!label) return Mobile;
   return type_by_words<PhoneType>(
-      *label, {{"mobile", Mobile}, {"iphone", Mobile}, {"home", Home}, {"work", Work}, {"fax", Fax}});
+      *label,
+      {{"mobile", Mobile}, {"iphone", Mobile}, {"home", Home}, {"work", Work}, {"fax", Fax}});
 }
 
 AddressType address_type(const Label& label) {

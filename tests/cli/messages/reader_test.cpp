@@ -92,7 +92,8 @@ class MessagesReader : public test::HomeTest {
 
 TEST_F(MessagesReader, JoinsAPersonsHandlesAndSkipsRowsWithoutUsableText) {
   messages.add({kAnn, "by phone", on_day(1), /*is_from_me=*/true});
-  messages.add({.handle = "Ann@example.org", .text = "by mail", .date = on_day(2), .is_archived = true});
+  messages.add(
+      {.handle = "Ann@example.org", .text = "by mail", .date = on_day(2), .is_archived = true});
   messages.add({"+14155550199", "someone else", on_day(3)});
   messages.add({kAnn, "", on_day(4)});
   messages.add({kAnn, "bad date", on_day(5)});
