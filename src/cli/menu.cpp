@@ -9,7 +9,9 @@
 #include "cli/contacts/import/import.h"
 #include "cli/contacts/menu_actions.h"
 #include "cli/contacts/search.h"
+#include "cli/messages/command.h"
 #include "cli/setup/setup.h"
+#include "cli/sync/command.h"
 #include "cli/task/all_tasks.h"
 #include "cli/ui/prompts.h"
 #include "cli/ui/screen.h"
@@ -45,10 +47,14 @@ Result<ui::Exit> open_gateway(Database& db) {
   return ui::Exit::Back;
 }
 
-Result<ui::Exit> sync_contacts(Database& /*db*/) { return fail("Sync is not available yet"); }
+Result<ui::Exit> sync_contacts(Database& db) {
+  return then_back(sync::run_sync(db, "mac", sync::Mode::Write));
+}
 
-Result<ui::Exit> search_messages(Database& /*db*/) {
-  return fail("The message search is not available yet");
+Result<ui::Exit> search_messages(Database& db) {
+  const std::string query = TRY(prompt_for_input("search: "));
+  if (query.empty()) return ui::Exit::Back;
+  return then_back(messages::macos::run_messages(db, query, std::nullopt));
 }
 
 struct MenuItem {
