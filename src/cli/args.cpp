@@ -20,6 +20,10 @@ using Arguments = std::vector<std::string>;
 
 /// Stands for the value of an option that came without one. It is not UTF-8, so no argument is.
 constexpr const char* kNoValue = "\xff";
+/// Put in front of a value that the library must not take for anything else. Not UTF-8 either.
+constexpr const char* kValueMark = "\xfe";
+
+std::string unmarked(std::string_view value) { return text::replace_all(value, kValueMark, ""); }
 
 bool convert(const std::string& value, std::string& target) {
   target = value;
@@ -87,7 +91,7 @@ class Command {
 
   Command& flag(bool Record::*member, const char* names, const char* help = "") {
     const auto set = [record = record_, member, names](int64_t count) {
-      if (count != 1) throw CLI::ValidationError(names, "takes no value and is given only once");
+      if (count != 1) throw CLI::ValidationError(names, "may be given only once");
       (*record).*member = true;
     };
     app_->add_flag_function(names, set, help);
@@ -110,7 +114,7 @@ class Command {
   template <class T>
   CLI::Option* add_value(T Record::*member, const char* names, const char* help) {
     const CLI::callback_t set = [record = record_, member](const CLI::results_t& values) {
-      return convert(values.front(), (*record).*member);
+      return convert(unmarked(values.front()), (*record).*member);
     };
     return app_->add_option(names, set, help);
   }
@@ -358,8 +362,8 @@ UsageError unknown_subcommand(const Named& named) {
                      fmt::format("unrecognized subcommand '{}'", named.rest.front()));
 }
 
-/// Settles two things that the library reads otherwise than a user expects. An option does not
-/// take the next option as its value, and "--name=" or "-n=value" means what follows the "=".
+/// Settles what the library reads otherwise than a user expects: an option does not take the next
+/// option as its value, "--name=" and "-n=value" mean what follows the "=", and "++" is a text.
 Result<Arguments> separate_values(const CLI::App& command, const Arguments& arguments) {
   Arguments separated;
   auto next = arguments.begin();
@@ -368,13 +372,17 @@ Result<Arguments> separate_values(const CLI::App& command, const Arguments& argu
     const size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     const auto* option = looks_like_option(name) ? command.get_option_no_throw(name) : nullptr;
-    const bool needs_value = option != nullptr && option->get_items_expected_min() > 0;
-    if (needs_value && equals != std::string::npos) {
-      separated.insert(separated.end(), {name, argument.substr(equals + 1)});
-    } else if (needs_value && (next == arguments.end() || looks_like_option(*next))) {
-      return fail("a value is required for '{}'", name);
+    if (option == nullptr) {
+      separated.push_back(argument == "++" ? kValueMark + argument : argument);
+    } else if (equals != std::string::npos) {
+      if (option->get_items_expected_max() == 0) return fail("'{}' takes no value", name);
+      separated.insert(separated.end(), {name, kValueMark + argument.substr(equals + 1)});
     } else {
-      separated.push_back(argument);
+      const bool has_value = next != arguments.end() && !looks_like_option(*next);
+      if (option->get_items_expected_min() > 0 && !has_value) {
+        return fail("a value is required for '{}'", name);
+      }
+      separated.push_back(name);
     }
   }
   separated.insert(separated.end(), next, arguments.end());
@@ -415,7 +423,7 @@ Parsed parse_command(CLI::App& program, const Cli& cli, const Arguments& argumen
   } catch (const CLI::CallForVersion& version) {
     return Information{fmt::format("{}\n", version.what())};
   } catch (const CLI::ParseError& error) {
-    return usage_error(command, error.what());
+    return usage_error(command, unmarked(error.what()));
   }
 }
 
