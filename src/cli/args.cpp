@@ -441,6 +441,8 @@ Parsed parse_arguments(const std::vector<std::string>& arguments) {
   if (arguments.front() == "help") {
     return answer_help_command(program, std::span(arguments).subspan(1));
   }
+  // Each option of the program itself ends it, so nothing after one matters.
+  if (looks_like_option(arguments.front())) return parse_command(program, cli, {arguments.front()});
   return parse_command(program, cli, arguments);
 }
 
