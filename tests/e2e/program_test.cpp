@@ -57,7 +57,7 @@ TEST_F(Program, FreeWordsAreOneSearch) {
   const test::Outcome outcome = home.run({"no", "body"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, home.run({"search", "no body"}).out);
-  EXPECT_THAT(home.run({"ann", "lee"}).out, HasSubstr("Ann Lee"));
+  home.start({"ann", "lee"}).await("Ann Lee");
 }
 
 TEST_F(Program, AClosedPipeIsAnErrorAndNotASignal) {
