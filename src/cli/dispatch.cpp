@@ -14,6 +14,7 @@
 #include "cli/menu.h"
 #include "cli/messages/command.h"
 #include "cli/sync/command.h"
+#include "cli/photo/photo.h"
 
 namespace kinfolio::cli {
 namespace {
@@ -54,8 +55,9 @@ Result<void> run(Database& db, const MessagesArgs& args) {
   return messages::macos::run_messages(db, args.query, args.since);
 }
 
-Result<void> run(Database& /*db*/, const PhotoArgs& /*args*/) {
-  return fail("The photo command is not available yet");
+Result<void> run(Database& db, const PhotoArgs& args) {
+  return photo::run_photo(db, args.identifier, args.path,
+                          args.clear ? photo::PhotoAction::Clear : photo::PhotoAction::Set);
 }
 
 Result<void> run(Database& db, const TagArgs& args) { return tag::run_tag(db, args); }
