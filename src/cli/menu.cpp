@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "cli/chat/chat.h"
 #include "cli/contacts/add.h"
 #include "cli/contacts/browse.h"
 #include "cli/contacts/cleanup.h"
@@ -38,8 +39,6 @@ Result<ui::Exit> show_contact(Database& db) {
   return show::run_show(db, name);
 }
 
-Result<ui::Exit> open_chat(Database& /*db*/) { return fail("The chat is not available yet"); }
-
 Result<ui::Exit> open_gateway(Database& db) {
   if (TRY(db.count_pending_queue()) > 0) return fail("The approval screen is not available yet");
   TRY(ui::print("No pending messages in gateway queue.\n"));
@@ -63,7 +62,7 @@ struct MenuItem {
 };
 
 constexpr auto kItems = std::to_array<MenuItem>({
-    {"Chat", open_chat},
+    {"Chat", chat::run_chat},
     {"Tasks", task::run_task_list},
     {"Gateway", open_gateway},
     {"Browse", browse_all},
