@@ -14,7 +14,7 @@
 #include "base/file_descriptor.h"
 #include "base/text.h"
 
-extern char** environ;  // NOLINT(readability-redundant-declaration): macOS does not declare it
+extern char** environ;  // macOS does not declare it
 
 namespace kinfolio::platform {
 namespace {
