@@ -2,6 +2,7 @@
 #include "cli/photo/photo_utils.h"
 
 #include "support/home.h"
+#include "support/messages_fixture.h"
 
 namespace kinfolio {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(ContactBrowser, TableScrollsByPagesAndSurvivesATinyTerminal) {
   screen.press("pagedown").await("7/23").await("Zed Z13").await_gone("Ann Lee");
   screen.press("enter").await("7/23 [e]dit").press("v").await("Zed Z15").await_gone("Cy Nash");
   screen.resize({.columns = 20, .rows = 5}).press("end").await("23/23");
-  screen.resize({}).press("pageup").await("1/23 [↑↓]").await("ann@example.org");
+  screen.resize({}).await("Ann Lee").press("pageup").await("1/23 [↑↓]").await("ann@example.org");
   EXPECT_EQ(screen.press("Q").await_exit(), 0);
 }
 
@@ -252,6 +253,16 @@ TEST_F(DetailScreen, FindsByIdentifierOrSaysWhyNot) {
   EXPECT_EQ(home.run({"show", " "}).err, "Error: Identifier cannot be empty.\n");
 }
 
+TEST_F(DetailScreen, ShowsTheLastMessageAndOpensTheThread) {
+  test::MessagesFixture messages{home.path()};
+  const Timestamp noon = *Timestamp::parse("2020-03-21T12:00:00Z");
+  messages.add({.handle = "ann@example.org", .text = "Lunch?", .date = noon.plus_seconds(-60)});
+  messages.add({.handle = "ann@example.org", .text = "Gladly", .date = noon, .is_from_me = true});
+  Terminal screen = home.start({"show", "ann"});
+  screen.await("> Mar 21, 2020 at 12:00pm \"Gladly\"").press("m").await("Lunch?");
+  screen.press("q").await("CTO at Acme");
+}
+
 TEST_F(DetailScreen, DeletesTheSecondOfTwoNamesakesWhenThatWasChosen) {
   home.add_person("Cy", "Nash");
   const Uuid first = must(home.db().search_persons_multi({"nash"}, Case::Ignore, 2)).front().id;
@@ -313,6 +324,7 @@ TEST_F(EditForm, ADashRemovesAnAddressOrNumberAltogether) {
   const std::vector<Email> emails = must(home.db().get_emails_for_person(cy));
   ASSERT_EQ(emails.size(), 1U);
   EXPECT_EQ(emails[0].email_address, "cy@example.com");
+  EXPECT_TRUE(emails[0].is_primary);
 }
 
 TEST_F(EditForm, AddsAndClearsThePhoto) {
@@ -410,7 +422,9 @@ TEST_F(ContactMenuItems, BrowsesAndSearchesWithinATag) {
 
   const auto search_in_club = [&](const std::string& query) {
     Terminal screen = home.open_menu("Search");
-    screen.await("search:").type(query).choose("Tag").await("Select tag:").choose("club");
+    screen.await("search:").type(query);
+    for (int i = 0; i < 4; ++i) screen.press("down");
+    screen.await("> Tag").press("enter").await("Select tag:").choose("club");
     return screen;
   };
   search_in_club("NASH").await("Cy Nash").await("1/1");

@@ -1,6 +1,7 @@
 #include "cli/contacts/contact_edit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/text.h"
 
@@ -82,14 +83,30 @@ Result<void> save_employment(Database& db, const ContactDetail& before, const Em
   return change_employment(db, affiliations, company, edited);
 }
 
+/// When the primary record is emptied, the next one that stays becomes primary.
+template <class Record>
+std::vector<Record> pass_primary_on(std::vector<Record> records, std::string Record::*value) {
+  bool is_vacant = false;
+  for (Record& record : records) {
+    if ((record.*value).empty()) {
+      is_vacant = std::exchange(record.is_primary, false) || is_vacant;
+    } else if (std::exchange(is_vacant, false)) {
+      record.is_primary = true;
+    }
+  }
+  return records;
+}
+
 Result<void> save_details(Database& db, const ContactDetail& before, const ContactEdit& edit) {
-  for (size_t i = 0; i < edit.emails.size(); ++i) {
-    const Email& email = edit.emails[i];
+  const std::vector<Email> emails = pass_primary_on(edit.emails, &Email::email_address);
+  for (size_t i = 0; i < emails.size(); ++i) {
+    const Email& email = emails[i];
     if (email == before.emails[i]) continue;
     TRY(email.email_address.empty() ? db.delete_email(email.id) : db.update_email(email));
   }
-  for (size_t i = 0; i < edit.phones.size(); ++i) {
-    const Phone& phone = edit.phones[i];
+  const std::vector<Phone> phones = pass_primary_on(edit.phones, &Phone::phone_number);
+  for (size_t i = 0; i < phones.size(); ++i) {
+    const Phone& phone = phones[i];
     if (phone == before.phones[i]) continue;
     TRY(phone.phone_number.empty() ? db.delete_phone(phone.id) : db.update_phone(phone));
   }
