@@ -157,6 +157,12 @@ Measurement time_function(const std::function<void()>& work, const Runs& runs) {
   return {.seconds = median(std::move(times))};
 }
 
+double peak_megabytes_of_ended_children() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_maxrss) / kResidentUnitsPerMegabyte;
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.at(values.size() / 2);

@@ -46,6 +46,9 @@ Measurement time_sqlite(const std::filesystem::path& database, std::string scrip
                         const Runs& runs = {});
 Measurement time_function(const std::function<void()>& work, const Runs& runs = {});
 
+/// The largest resident size of any process that this group has started and seen end.
+double peak_megabytes_of_ended_children();
+
 double median(std::vector<double> values);
 
 /// The store's file in the `test::Home` that is alive.

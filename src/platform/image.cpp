@@ -65,6 +65,10 @@ Result<OwnedPix> decode_on_white(std::string_view bytes, const ImageHeader& head
   if (pix && header.transparent_index) {
     pixcmapResetColor(pixGetColormap(pix.get()), *header.transparent_index, kFull, kFull, kFull);
   }
+  // The conversion below would take any palette of two colours for black and white.
+  if (pix && pixGetColormap(pix.get()) != nullptr) {
+    pix.reset(pixRemoveColormap(pix.get(), REMOVE_CMAP_TO_FULL_COLOR));
+  }
   if (pix && pixGetDepth(pix.get()) != 32) pix.reset(pixConvertTo32(pix.get()));
   if (pix) pix.reset(pixRemoveAlpha(pix.get()));
   if (!pix) return fail("the {} data is damaged or of an unsupported kind", name_of(header.format));

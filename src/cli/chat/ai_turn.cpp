@@ -14,7 +14,7 @@ using Kind = ChatCommand::Kind;
 using ui::Exit;
 
 constexpr size_t kThinkingWidth = 12;
-constexpr size_t kSuggestingWidth = 24;
+constexpr size_t kSuggestingWidth = 25;
 
 Result<void> erase_waiting_text(size_t width) {
   return ui::print("\r{}\r", text::repeat(" ", width));
