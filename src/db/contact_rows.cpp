@@ -43,18 +43,31 @@ OptionalText read_location(db::Row& row, int column) {
   return format_location(row.optional_text(column), row.optional_text(column + 1));
 }
 
-// Both ways of reading take a person's primary row of each table, and of equals the newest, which
-// for the details is the one that their lists begin with.
+/// Which of a person's rows in a table is shown: the one that their card lists first.
+struct Preference {
+  /// The highest wins.
+  std::string_view rank;
+  /// Among rows of one rank.
+  enum { Newest, Oldest } tie;
+};
+
+constexpr Preference kDetailPreference = {"is_primary", Preference::Newest};
+constexpr Preference kLinkPreference = {"2 * is_primary + is_current", Preference::Oldest};
+
+std::string preferred_row(Preference preference) {
+  return fmt::format("WHERE person_id = p.id ORDER BY {} DESC, rowid {} LIMIT 1", preference.rank,
+                     preference.tie == Preference::Newest ? "DESC" : "ASC");
+}
 
 /// Selects the summaries of the persons that `persons` selects as `id, display_name`.
 std::string select_summaries(std::string_view persons) {
   return fmt::format(
       "SELECT p.id, p.display_name, (SELECT email_address FROM emails {1}), "
       "(SELECT phone_number FROM phones {1}), (SELECT city FROM addresses {1}), "
-      "(SELECT state FROM addresses {1}), (SELECT title FROM person_organizations {1}), "
+      "(SELECT state FROM addresses {1}), (SELECT title FROM person_organizations {2}), "
       "(SELECT name FROM organizations WHERE id = "
-      "(SELECT organization_id FROM person_organizations {1})) FROM ({0}) p",
-      persons, "WHERE person_id = p.id ORDER BY is_primary DESC, rowid DESC LIMIT 1");
+      "(SELECT organization_id FROM person_organizations {2})) FROM ({0}) p",
+      persons, preferred_row(kDetailPreference), preferred_row(kLinkPreference));
 }
 
 ContactListRow row_to_contact_row(db::Row& row) {
@@ -84,16 +97,19 @@ class SummaryList {
 
   /// Hands `fill` each row that is a person's best so far, with `columns` from position 2 on.
   template <class Filler>
-  Result<void> read_details(std::string_view table, std::string_view columns, Filler fill) {
+  Result<void> read_details(std::string_view table, std::string_view columns, Preference preference,
+                            Filler fill) {
     std::vector<int64_t> best(summaries_.size(), std::numeric_limits<int64_t>::min());
-    const std::string sql = fmt::format(
-        "SELECT person_id, CAST(is_primary AS INTEGER), {} FROM {} ORDER BY rowid", columns, table);
+    const std::string sql =
+        fmt::format("SELECT person_id, CAST({} AS INTEGER), {} FROM {} ORDER BY rowid",
+                    preference.rank, columns, table);
     return connection_.query(sql).each([&](db::Row& row) {
       const auto found = positions_.find(row.text_view(0));
       if (found == positions_.end()) return;
       const int64_t rank = row.int64(1);
-      if (rank < best[found->second]) return;
-      best[found->second] = rank;
+      int64_t& to_beat = best[found->second];
+      if (rank < to_beat || (rank == to_beat && preference.tie == Preference::Oldest)) return;
+      to_beat = rank;
       fill(summaries_[found->second], row);
     });
   }
@@ -121,19 +137,20 @@ Result<std::vector<ContactListRow>> read_by_table(db::Connection& connection, db
 
   SummaryList list(connection);
   TRY(list.read_persons(std::move(persons)));
-  TRY(list.read_details("emails", "email_address",
+  TRY(list.read_details("emails", "email_address", kDetailPreference,
                         [](Summary& summary, db::Row& row) { summary.email = row.text(2); }));
-  TRY(list.read_details("phones", "phone_number",
+  TRY(list.read_details("phones", "phone_number", kDetailPreference,
                         [](Summary& summary, db::Row& row) { summary.phone = row.text(2); }));
-  TRY(list.read_details("addresses", "city, state", [](Summary& summary, db::Row& row) {
-    summary.location = read_location(row, 2);
-  }));
+  TRY(list.read_details(
+      "addresses", "city, state", kDetailPreference,
+      [](Summary& summary, db::Row& row) { summary.location = read_location(row, 2); }));
   const auto fill_link = [&](Summary& summary, db::Row& row) {
     const auto found = organizations.find(row.text(3));
     summary.title = row.optional_text(2);
     summary.organization = found == organizations.end() ? OptionalText() : found->second;
   };
-  TRY(list.read_details("person_organizations", "title, organization_id", fill_link));
+  TRY(list.read_details("person_organizations", "title, organization_id", kLinkPreference,
+                        fill_link));
   return list.take_rows();
 }
 

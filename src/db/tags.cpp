@@ -70,7 +70,10 @@ Result<uint32_t> Database::tag_persons_by_type(PersonType type, std::string_view
 
 Result<uint32_t> Database::delete_persons_by_tag(std::string_view name) {
   const std::string sql = fmt::format("DELETE FROM persons WHERE id IN ({})", kIdsWithTag);
-  return static_cast<uint32_t>(TRY(connection_.query(sql, name).run()));
+  db::Transaction transaction = TRY(begin());
+  const size_t deleted = TRY(connection_.query(sql, name).run());
+  TRY(transaction.commit());
+  return static_cast<uint32_t>(deleted);
 }
 
 Result<bool> Database::delete_tag(std::string_view name) {
