@@ -1,6 +1,5 @@
 #include "cli/contacts/cleanup.h"
 
-#include <algorithm>
 #include <thread>
 #include <unordered_map>
 
@@ -19,12 +18,6 @@ using Window = ui::ListCursor::Window;
 
 constexpr size_t kNameWidth = 40;
 constexpr size_t kNotesWidth = 30;
-constexpr size_t kSmallestPage = 5;
-constexpr size_t kRowsAroundPage = 4;
-
-size_t rows_per_page() {
-  return std::max(ui::term_size().rows, kSmallestPage + kRowsAroundPage) - kRowsAroundPage;
-}
 
 std::string format_row(std::string_view name, std::string_view notes) {
   return fmt::format("{}  {}",
@@ -74,7 +67,7 @@ Result<MarkingScreen::Next> MarkingScreen::run_pass() {
   if (shown_.empty()) return Next::Leave;
 
   cursor_.set_count(shown_.size());
-  const Window window = cursor_.window(rows_per_page());
+  const Window window = cursor_.window(ui::page_size());
   const ui::Key key = TRY(ui::draw_and_read_key(render(window)));
   return handle_key(key, window);
 }
