@@ -236,6 +236,12 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
   return replaced.append(text);
 }
 
+std::optional<char> ascii_digit(char32_t character) {
+  const int value = uc_decimal_value(character);
+  if (value < 0) return std::nullopt;
+  return static_cast<char>('0' + value);
+}
+
 std::string keep_digits(std::string_view text) { return keep_if(text, is_digit); }
 
 std::string keep_digits_and_plus(std::string_view text) {

@@ -67,6 +67,8 @@ inline bool contains(std::string_view text, std::string_view part) {
 }
 
 inline bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
+/// '0' to '9' for a decimal digit of any script.
+std::optional<char> ascii_digit(char32_t character);
 std::string keep_digits(std::string_view text);
 std::string keep_digits_and_plus(std::string_view text);
 

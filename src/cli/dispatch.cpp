@@ -10,6 +10,7 @@
 #include "cli/contacts/list.h"
 #include "cli/contacts/search.h"
 #include "cli/contacts/tag.h"
+#include "cli/gateway/command.h"
 #include "cli/learn.h"
 #include "cli/menu.h"
 #include "cli/messages/command.h"
@@ -65,8 +66,8 @@ Result<void> run(Database& db, const TagArgs& args) { return tag::run_tag(db, ar
 Result<void> run(Database& db, const BridgeArgs& args) { return bridge::run_bridge(db, args); }
 
 // The gateway takes the store over: no connection may be open when it goes to the background.
-Result<void> run(Database& /*db*/, const GatewayArgs& /*args*/) {
-  return fail("The gateway command is not available yet");
+Result<void> run(Database& db, const GatewayArgs& args) {
+  return gateway::run_gateway(std::move(db), args);
 }
 
 Result<void> run(Database& db, const CheckinList& /*args*/) { return checkin::run_list(db); }

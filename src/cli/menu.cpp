@@ -10,6 +10,7 @@
 #include "cli/contacts/import/import.h"
 #include "cli/contacts/menu_actions.h"
 #include "cli/contacts/search.h"
+#include "cli/gateway/approve.h"
 #include "cli/messages/command.h"
 #include "cli/setup/setup.h"
 #include "cli/sync/command.h"
@@ -40,7 +41,7 @@ Result<ui::Exit> show_contact(Database& db) {
 }
 
 Result<ui::Exit> open_gateway(Database& db) {
-  if (TRY(db.count_pending_queue()) > 0) return fail("The approval screen is not available yet");
+  if (TRY(db.count_pending_queue()) > 0) return gateway::approve::run_approve(db);
   TRY(ui::print("No pending messages in gateway queue.\n"));
   ui::wait_for_continue();
   return ui::Exit::Back;

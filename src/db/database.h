@@ -244,6 +244,10 @@ class Database {
   Result<int64_t> count_queue_history(const std::optional<std::string>& status,
                                       const std::optional<std::string>& agent);
 
+  // consent.cpp
+  /// The e-mail addresses and phone numbers, as stored, of the persons who refuse AI contact.
+  Result<std::vector<std::string>> list_addresses_refusing_ai_contact();
+
   // content_filters.cpp
   /// Stores the filter as enabled and created now.
   Result<void> insert_content_filter(const ContentFilter& filter);
