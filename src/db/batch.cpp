@@ -9,6 +9,13 @@ namespace kinfolio {
 
 bool Database::in_transaction() const { return sqlite3_get_autocommit(connection_.handle()) == 0; }
 
+Result<void> Database::tune_for_bulk_writes() {
+  // Random identifiers touch pages all over each index, and the default cache of 2 MB would write
+  // and read them again and again. 48 MB is a limit, and is only taken as it is needed. Each
+  // record's savepoint would otherwise copy its pages to a temporary file.
+  return connection_.execute_script("PRAGMA cache_size = -49152; PRAGMA temp_store = MEMORY;");
+}
+
 namespace db {
 namespace {
 
@@ -41,6 +48,7 @@ Result<void> Batch::commit() {
 
 Result<void> Batch::take_lock() {
   std::this_thread::sleep_until(next_turn_);
+  TRY(db_.tune_for_bulk_writes());
   transaction_.emplace(TRY(db_.begin()));
   locked_at_ = Clock::now();
   return {};

@@ -74,6 +74,7 @@ class Database {
 
   // batch.cpp
   bool in_transaction() const;
+  Result<void> tune_for_bulk_writes();
 
   // migrations.cpp
   Result<int32_t> get_schema_version();

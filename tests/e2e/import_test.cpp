@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <random>
+#include <thread>
 
 #include "base/text.h"
 #include "cli/contacts/import/organization_index.h"
@@ -20,10 +21,10 @@ using namespace std::string_literals;
 std::vector<std::string> describe(std::string_view content) {
   std::vector<std::string> lines;
   for (const Record& record : read_records(content)) {
-    lines.push_back(record.row
-                        ? fmt::format("{} {}|{}", record.line, record.row->company_name.value_or("-"),
-                                      record.row->city.value_or("-"))
-                        : fmt::format("{} !{}", record.line, record.row.error().message));
+    lines.push_back(record.row ? fmt::format("{} {}|{}", record.line,
+                                             record.row->company_name.value_or("-"),
+                                             record.row->city.value_or("-"))
+                               : fmt::format("{} !{}", record.line, record.row.error().message));
   }
   return lines;
 }
@@ -61,7 +62,8 @@ class Import : public test::HomeTest {
 
   static std::string companies(size_t count) {
     std::string content = "company_name,phone,email,city\n";
-    for (size_t i = 0; i < count; ++i) content += fmt::format("Firm {0} Ltd,{0},{0}@x.org,Oslo\n", i);
+    for (size_t i = 0; i < count; ++i)
+      content += fmt::format("Firm {0} Ltd,{0},{0}@x.org,Oslo\n", i);
     return content;
   }
 
@@ -80,7 +82,8 @@ TEST_F(Import, TheIndexAnswersAsTheStoreDoes) {
   std::mt19937 random(7);
   const auto pick = [&](const auto& choices) { return choices[random() % choices.size()]; };
   const std::vector<std::string> letters = {"a", "A", "b", "é", "É", "%", "_", "\\", " "};
-  const std::vector<std::optional<std::string>> places = {std::nullopt, "Évry", "évry", "ab", "aba"};
+  const std::vector<std::optional<std::string>> places = {std::nullopt, "Évry", "évry", "ab",
+                                                          "aba"};
   const auto make = [&](size_t length) {
     Organization made{.id = Uuid::random(), .city = pick(places), .state = pick(places)};
     while (length-- > 0) made.name += pick(letters);
@@ -93,7 +96,8 @@ TEST_F(Import, TheIndexAnswersAsTheStoreDoes) {
   for (size_t i = 0; i < 1000; ++i) {
     const Organization wanted = make(1 + i % 5);
     const bool found =
-        !must(home.db().search_organizations_by_name(wanted.name, wanted.city, wanted.state)).empty();
+        !must(home.db().search_organizations_by_name(wanted.name, wanted.city, wanted.state))
+             .empty();
     ASSERT_EQ(index.has_match(wanted), found) << wanted.name;
     ++answers[found];
     if (i % 4 != 0) continue;
@@ -146,8 +150,9 @@ TEST_F(Import, ShowsProgressAndGoesOnAfterBadRecords) {
                 "\n\r  1/250\r  101/250\r  201/250"
                 "\nLine 250: validation error: company_name is required and cannot be empty\n"
                 "\r  250/250\nLine 251: parse error: found 1 field, but the header row has 4\n\n");
-  EXPECT_EQ(outcome.out,
-            "\nCreated 248 organizations, 248 contacts\n  with 248 phones, 248 emails\nErrors: 2\n");
+  EXPECT_EQ(
+      outcome.out,
+      "\nCreated 248 organizations, 248 contacts\n  with 248 phones, 248 emails\nErrors: 2\n");
 }
 
 TEST_F(Import, FailsOnlyForAFileThatCannotBeRead) {
@@ -193,9 +198,16 @@ TEST_F(Import, AfterAKillOnlyWholeRecordsRemainAndASecondRunCompletes) {
   const size_t rounds = text::parse_integer<size_t>(asked != nullptr ? asked : "").value_or(3);
   const std::string file = home.write("in.csv", companies(kRecords)).string();
   for (size_t round = 0; round < rounds; ++round) {
-    home.sql("DELETE FROM addresses; DELETE FROM emails; DELETE FROM phones;"
-             "DELETE FROM person_organizations; DELETE FROM persons; DELETE FROM organizations");
+    home.sql(
+        "DELETE FROM addresses; DELETE FROM emails; DELETE FROM phones;"
+        "DELETE FROM person_organizations; DELETE FROM persons; DELETE FROM organizations");
     test::Terminal running = home.start({"import", file});
+    if (round % 2 == 0) {
+      // Held up for as long as a batch lasts, the import commits a part before it is killed.
+      running.await_output(fmt::format(" 101/{}", kRecords)).signal(SIGSTOP);
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      running.signal(SIGCONT);
+    }
     const size_t hundreds = (round + 1) * 13 % (kRecords / 100);
     running.await_output(fmt::format(" {}/{}", hundreds * 100 + 1, kRecords)).signal(SIGKILL);
     running.await_exit();
@@ -212,7 +224,10 @@ TEST_F(Import, AfterAKillOnlyWholeRecordsRemainAndASecondRunCompletes) {
 TEST_F(Import, FromTheMenuIsADryRunUnlessTheUserSaysNo) {
   const std::string file = home.write("in.csv", companies(1)).string();
   test::Terminal screen = home.open_menu("Import");
-  screen.await("select the CSV file?").choose("Enter path").await("CSV file path:").type(file + "\r");
+  screen.await("select the CSV file?")
+      .choose("Enter path")
+      .await("CSV file path:")
+      .type(file + "\r");
   screen.await("Dry run?").press("esc").await("Would create 1 organizations").await("[enter]");
   EXPECT_EQ(must(home.db().count_persons()), 0u);
 
