@@ -1,5 +1,6 @@
 #include "cli/contacts/message_thread.h"
 
+#include "base/text.h"
 #include "cli/contacts/write_message.h"
 #include "cli/messages/reader.h"
 #include "cli/ui/display.h"
@@ -97,7 +98,7 @@ class Thread {
       const LastMessage& message = messages_[i];
       page.add("{} {} {} \"{}\"\n", i == cursor_.index() ? ">" : " ",
                message.is_from_me ? "→" : "←", display::format_message_date(message.date),
-               display::truncate_message(message.text, kSnippetLength));
+               ui::truncate(text::trim(text::first_line(message.text)), kSnippetLength));
     }
     ui::StatusBar legend(cursor_.position(), cursor_.count());
     legend.add("↑/↓", " select").add("enter", " view");
