@@ -1,23 +1,14 @@
 #include "net/http_server.h"
 
 #include "base/text.h"
+#include "net/http_status.h"
 
 namespace kinfolio::net {
 namespace {
 
 constexpr std::chrono::milliseconds kStopCheckInterval{100};
 
-std::string_view reason_phrase(Status status) {
-  switch (status) {
-    case Status::Ok: return "OK";
-    case Status::BadRequest: return "Bad Request";
-    case Status::Unauthorized: return "Unauthorized";
-    case Status::Forbidden: return "Forbidden";
-    case Status::NotFound: return "Not Found";
-    case Status::TooManyRequests: return "Too Many Requests";
-  }
-  return "Unknown";
-}
+std::string_view phrase_of(Status status) { return reason_phrase(static_cast<int>(status)); }
 
 /// False when they are beyond a limit.
 Result<bool> read_headers(StreamReader& reader, Request& request) {
@@ -59,7 +50,7 @@ std::optional<std::string_view> Request::header(std::string_view lower_case_name
 }
 
 Response Response::plain(Status status) {
-  return {status, "text/plain", std::string(reason_phrase(status))};
+  return {status, "text/plain", std::string(phrase_of(status))};
 }
 
 Response Response::json(Status status, const json::Value& value) {
@@ -69,7 +60,7 @@ Response Response::json(Status status, const json::Value& value) {
 std::string Response::to_bytes() const {
   return fmt::format(
       "HTTP/1.1 {} {}\r\nContent-Type: {}\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}",
-      static_cast<int>(status), reason_phrase(status), content_type, body.size(), body);
+      static_cast<int>(status), phrase_of(status), content_type, body.size(), body);
 }
 
 Result<std::optional<Request>> read_request(StreamReader& reader) {
