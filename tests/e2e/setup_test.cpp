@@ -39,7 +39,6 @@ TEST_F(SetupScreen, AMailAccountIsChosenWithSignatureAndSubject) {
 }
 
 TEST_F(SetupScreen, MissingAccountsAndCredentialsAreExplained) {
-  home.set_env("GOOGLE_CLIENT_ID", std::nullopt);
   Terminal screen = home.open_menu("Setup");
   screen.choose("Email [Using Mail]").await("No email accounts found in Mail.app.").press("q");
   screen.choose("Email [Google]").await("[c]onnect").press("c");
