@@ -41,11 +41,13 @@ Measurement time_import(const test::Home& home, size_t records, const Variant& v
 Measurement time_same_inserts(const test::Home& home) {
   const std::string inserts = (home.path() / "inserts.sql").string();
   std::string dump = fmt::format(".output '{}'\n", inserts);
-  for (const char* table : kTables) dump += fmt::format(".mode insert {0}\nSELECT * FROM {0};\n", table);
+  for (const char* table : kTables)
+    dump += fmt::format(".mode insert {0}\nSELECT * FROM {0};\n", table);
   time_sqlite(store_file(), dump, {.count = 1});
-  return time_sqlite(store_file(),
-                     fmt::format("PRAGMA foreign_keys = ON;\nBEGIN;\n.read '{}'\nCOMMIT;\n", inserts),
-                     {.prepare = reset_store});
+  return time_sqlite(
+      store_file(),
+      fmt::format("PRAGMA foreign_keys = ON;\nBEGIN;\n.read '{}'\nCOMMIT;\n", inserts),
+      {.prepare = reset_store});
 }
 
 void measure_import() {

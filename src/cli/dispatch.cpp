@@ -14,8 +14,8 @@
 #include "cli/learn.h"
 #include "cli/menu.h"
 #include "cli/messages/command.h"
-#include "cli/sync/command.h"
 #include "cli/photo/photo.h"
+#include "cli/sync/command.h"
 
 namespace kinfolio::cli {
 namespace {

@@ -24,10 +24,10 @@ class BatchedWrites : public test::HomeTest {
     });
   }
   void refuse_tag(const std::string& name, const std::string& how) {
-    home.sql(fmt::format(
-        "CREATE TRIGGER refuse BEFORE INSERT ON tags WHEN NEW.name = '{}' "
-        "BEGIN SELECT RAISE({}, 'refused'); END",
-        name, how));
+    home.sql(
+        fmt::format("CREATE TRIGGER refuse BEFORE INSERT ON tags WHEN NEW.name = '{}' "
+                    "BEGIN SELECT RAISE({}, 'refused'); END",
+                    name, how));
   }
   std::vector<std::string> stored() { return home.rows("SELECT name FROM tags ORDER BY name"); }
 };

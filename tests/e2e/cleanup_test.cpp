@@ -22,10 +22,12 @@ class Cleanup : public test::HomeTest {
     home.set_env("KINFOLIO_ADDRESS_BOOK", home.write("book.json", content).string());
   }
   void refuse_deletions(const std::string& message) {
-    home.sql("CREATE TRIGGER refuse BEFORE DELETE ON persons BEGIN SELECT RAISE(ABORT, '" + message +
-             "'); END");
+    home.sql("CREATE TRIGGER refuse BEFORE DELETE ON persons BEGIN SELECT RAISE(ABORT, '" +
+             message + "'); END");
   }
-  std::vector<std::string> names() { return home.rows("SELECT name_given FROM persons ORDER BY 1"); }
+  std::vector<std::string> names() {
+    return home.rows("SELECT name_given FROM persons ORDER BY 1");
+  }
 
   /// Deletes everyone, and prints each pause in place of sleeping through it.
   static Terminal delete_everyone() {
@@ -96,7 +98,8 @@ TEST_F(Cleanup, ABusyStoreIsTriedTenTimesWithGrowingPauses) {
   std::string retries;
   int attempt = 0;
   for (const int pause : {2, 4, 8, 16, 30, 30, 30, 30, 30}) {
-    retries += fmt::format("\r  [db locked, retry {0}/10 in {1}s...]{2:15}<{1}>", ++attempt, pause, "");
+    retries +=
+        fmt::format("\r  [db locked, retry {0}/10 in {1}s...]{2:15}<{1}>", ++attempt, pause, "");
   }
   EXPECT_THAT(screen.output(), HasSubstr(retries + "\r\nDatabase error"));
 }

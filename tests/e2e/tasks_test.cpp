@@ -58,13 +58,17 @@ class Tasks : public test::HomeTest {
 
 TEST_F(Tasks, ADeadlineShowsTheDayThatWasTypedInEveryZone) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"today", "today"},           {"Tomorrow ", "tomorrow"},
-      {"2025-12-31", "today"},      {"2025-12-30", "Dec 30 (overdue)"},
-      {"2026-01-02", "Jan 2, 2026"}, {"2024-02-29", "Feb 29, 2024 (overdue)"}};
+      {"today", "today"},
+      {"Tomorrow ", "tomorrow"},
+      {"2025-12-31", "today"},
+      {"2025-12-30", "Dec 30 (overdue)"},
+      {"2026-01-02", "Jan 2, 2026"},
+      {"2024-02-29", "Feb 29, 2024 (overdue)"}};
   for (const std::string& zone : kZones) {
     home.set_env("TZ", zone);
     for (const auto& [typed, shown] : cases) {
-      EXPECT_EQ(format_deadline(parse_date_input(typed, kNewYearsEve).value(), kNewYearsEve), shown);
+      EXPECT_EQ(format_deadline(parse_date_input(typed, kNewYearsEve).value(), kNewYearsEve),
+                shown);
     }
     EXPECT_EQ(parse_date_input("today", kNewYearsEve)->to_string(), "2025-12-31T23:59:59+00:00");
   }
@@ -136,8 +140,9 @@ TEST_F(Tasks, EditsAreStoredOnTheWayBack) {
   store(task);
   Terminal screen = open_tasks_of(ann);
   screen.await("1/1").press("enter");
-  screen.await("Task: Call\n\n  Quadrant: Q2: Important\n  Deadline: Mar 5, 2099\n"
-               "  Description: About the roof\n  Linked to: Ann Lee\n");
+  screen.await(
+      "Task: Call\n\n  Quadrant: Q2: Important\n  Deadline: Mar 5, 2099\n"
+      "  Description: About the roof\n  Linked to: Ann Lee\n");
   edit(screen, "title").type(" Visit \r");
   edit(screen, "quadrant").await("> 2. Important").press("down").press("enter");
   edit(screen, "deadline").await("2099-03-05").type("\r");

@@ -107,7 +107,8 @@ class GoogleAccount : public test::HomeTest {
 TEST_F(GoogleAccount, SignsInThroughTheBrowserAndReplacesTheEarlierAccount) {
   store(kEarlierSignIn);
   for (const char* browser : {"open", "xdg-open"}) {
-    home.install_program(browser, "printf 'browser got %s\\nend of address\\n' \"$1\" >\"$(cat \"$HOME/tty\")\"");
+    home.install_program(
+        browser, "printf 'browser got %s\\nend of address\\n' \"$1\" >\"$(cat \"$HOME/tty\")\"");
   }
   const int64_t before = now();
   Terminal screen = start([this](Database& db) {
@@ -127,7 +128,8 @@ TEST_F(GoogleAccount, SignsInThroughTheBrowserAndReplacesTheEarlierAccount) {
 
   const std::vector<test::Received> requests = google.received();
   ASSERT_EQ(requests.size(), 2U);
-  EXPECT_EQ(requests[0].headers.at("authorization"), "Basic " + crypto::to_base64("client+id:hush"));
+  EXPECT_EQ(requests[0].headers.at("authorization"),
+            "Basic " + crypto::to_base64("client+id:hush"));
   EXPECT_EQ(requests[0].body, "grant_type=authorization_code&code=4%2Fx&redirect_uri=" +
                                   fmt::format("http%3A%2F%2F127.0.0.1%3A{}", consent.port()));
   EXPECT_EQ(requests[1].headers.at("authorization"), "Bearer new-access");
@@ -165,7 +167,8 @@ TEST_F(GoogleAccount, ABadAnswerEndsTheSignInAndChangesNothing) {
     const char* body;
     const char* complaint;
   } cases[] = {
-      {"/token", 400, R"({"error":"bad"})", "Token exchange failed: Server returned error response"},
+      {"/token", 400, R"({"error":"bad"})",
+       "Token exchange failed: Server returned error response"},
       {"/token", 200, R"({"access_token":"a"})", "No refresh token received"},
       {"/userinfo", 401, "", "Failed to get user info: 401 Unauthorized"},
       {"/userinfo", 200, R"({"email":7})", "Email not found in response"},
@@ -187,11 +190,11 @@ TEST_F(GoogleAccount, RefreshesOnlyNearTheExpiryAndKeepsTheRefreshToken) {
   EXPECT_EQ(must(refresh()), "fresh");
   EXPECT_TRUE(google.received().empty());
 
-  for (const OAuthToken& stale : std::vector<OAuthToken>{
-           {"a", "r", "soon", now() + 60},
-           {"a", "r", "no expiry", std::nullopt},
-           {"a", "r", std::nullopt, now() + 3600},
-           {"a", "r", "ancient", std::numeric_limits<int64_t>::min()}}) {
+  for (const OAuthToken& stale :
+       std::vector<OAuthToken>{{"a", "r", "soon", now() + 60},
+                               {"a", "r", "no expiry", std::nullopt},
+                               {"a", "r", std::nullopt, now() + 3600},
+                               {"a", "r", "ancient", std::numeric_limits<int64_t>::min()}}) {
     store(stale);
     EXPECT_EQ(must(refresh()), "new-access");
     EXPECT_EQ(stored(), (OAuthToken{"a", "r", "new-access", stored()->expires_at}));

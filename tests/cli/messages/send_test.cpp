@@ -43,13 +43,15 @@ TEST_F(SendingScripts, ANumberGoesByItsKnownServiceOrTriesBoth) {
                         set targetBuddy to participant "415-555-0101" of imsgService
                         send "{0} hi" to targetBuddy
                     end tell
-                    )", R"(
+                    )",
+                                                   R"(
                     tell application "Messages"
                         set smsService to 1st account whose service type = SMS
                         set targetBuddy to participant "415-555-0102" of smsService
                         send "{0} hi" to targetBuddy
                     end tell
-                    )", R"x(
+                    )",
+                                                   R"x(
                     tell application "Messages"
                         -- Try iMessage first (blue bubbles, preferred)
                         try
