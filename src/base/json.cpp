@@ -193,6 +193,13 @@ struct Writer {
 
 }  // namespace
 
+Object::Object() = default;
+Object::Object(const Object&) = default;
+Object::Object(Object&&) noexcept = default;
+Object& Object::operator=(const Object&) = default;
+Object& Object::operator=(Object&&) noexcept = default;
+Object::~Object() = default;
+
 Object& Object::add(std::string_view key, Value value, Position key_end) {
   members_.push_back({std::string(key), std::move(value), key_end});
   return *this;

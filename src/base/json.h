@@ -26,12 +26,18 @@ using Array = std::vector<Value>;
 /// Members stay in the order in which they were added or read, repeated keys included.
 class Object {
  public:
+  // Defined in the source file, because `Member` is not complete yet.
+  Object();
+  Object(const Object&);
+  Object(Object&&) noexcept;
+  Object& operator=(const Object&);
+  Object& operator=(Object&&) noexcept;
+  ~Object();
+
   Object& add(std::string_view key, Value value, Position key_end = {});
 
   template <class T>
-  Object& add_if_present(std::string_view key, const std::optional<T>& value) {
-    return value ? add(key, *value) : *this;
-  }
+  Object& add_if_present(std::string_view key, const std::optional<T>& value);
 
   /// The last member with that key, or null.
   const Value* find(std::string_view key) const;
@@ -87,6 +93,11 @@ struct Member {
   Value value;
   Position key_end;
 };
+
+template <class T>
+Object& Object::add_if_present(std::string_view key, const std::optional<T>& value) {
+  return value ? add(key, *value) : *this;
+}
 
 /// One value and nothing but white space around it, in valid UTF-8, nested at most 128 deep.
 Result<Value> parse(std::string_view text);
