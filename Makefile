@@ -38,7 +38,7 @@ test: with-tests
 sanitize:
 	@scripts/install-packages build test
 	@$(call configure,build/sanitize,-DKINFOLIO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1)
-	@cmake --build build/sanitize -j $(JOBS) --target kinfolio_tests
+	@cmake --build build/sanitize -j $(JOBS)
 	$(call run_tests,build/sanitize)
 
 bench: with-tests
