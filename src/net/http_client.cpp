@@ -95,7 +95,7 @@ Result<ClientResponse> perform(CURL* transfer) {
 
 std::string ClientResponse::status_text() const {
   const std::string_view phrase = reason_phrase(status);
-  return phrase.empty() ? std::to_string(status) : fmt::format("{} {}", status, phrase);
+  return fmt::format("{} {}", status, phrase.empty() ? "<unknown status code>" : phrase);
 }
 
 Result<ClientResponse> fetch(const ClientRequest& request) {

@@ -279,6 +279,7 @@ TEST_F(ChatAssistant, EveryFailureIsOneLineAndTheNextTurnWorks) {
   const std::string whole = says("never shown");
   const std::pair<std::deque<std::string>, const char*> cases[] = {
       {{test::http_answer(401, "bad\nkey")}, "API error 401 Unauthorized: bad key\n"},
+      {{test::http_answer(599, "busy")}, "API error 599 <unknown status code>: busy\n"},
       {{whole.substr(0, whole.size() - 5)}, ""},
       {{test::http_answer(200, "<html>")}, "error decoding response body\n"},
       {{test::http_answer(200, std::string(100'000, '['))}, "error decoding response body\n"},
