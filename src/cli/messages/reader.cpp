@@ -25,11 +25,12 @@ std::vector<std::string> handle_spellings(const std::vector<std::string>& phones
     const std::vector<std::string> patterns = phone_handle_patterns(phone);
     spellings.insert(spellings.end(), patterns.begin(), patterns.end());
   }
-  for (const std::string& email : emails) spellings.push_back(text::to_lower(email));
+  // SQLite's LOWER knows ASCII letters only, so the spellings must be lowered no further.
+  for (const std::string& email : emails) spellings.push_back(text::to_ascii_lower(email));
   return spellings;
 }
 
-/// `spellings` are in lower case.
+/// `spellings` have their ASCII letters in lower case.
 Result<std::vector<int64_t>> find_handles(db::Connection& connection,
                                           const std::vector<std::string>& spellings) {
   std::vector<int64_t> handles;

@@ -109,6 +109,9 @@ TEST_F(MessagesReader, JoinsAPersonsHandlesAndSkipsRowsWithoutUsableText) {
               ElementsAre("by mail"));
   EXPECT_EQ(must(get_last_message_for_handles({kAnn}, {})).value().text, "by phone");
   EXPECT_FALSE(must(get_last_message_for_handles({"no digits"}, {})));
+  messages.add({.handle = "Émile@example.org", .text = "accented", .date = on_day(7)});
+  EXPECT_THAT(texts(get_messages_for_handles({}, {"ÉMILE@example.org"}, 1)),
+              ElementsAre("accented"));
   EXPECT_THAT(texts(search_messages({"b"}, std::nullopt)), ElementsAre("by mail", "by phone"));
 }
 
