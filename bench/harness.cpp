@@ -14,6 +14,7 @@
 #include "base/file_descriptor.h"
 #include "base/text.h"
 #include "platform/files.h"
+#include "support/child.h"
 
 namespace kinfolio::bench {
 namespace {
@@ -26,7 +27,6 @@ constexpr double kResidentUnitsPerMegabyte = 1024 * 1024;
 #else
 constexpr double kResidentUnitsPerMegabyte = 1024;
 #endif
-constexpr int kNotStarted = 127;
 constexpr size_t kShownOutputBytes = 500;
 
 /// A temporary file that commands read as their standard input.
@@ -49,16 +49,11 @@ class InputFile {
   std::unique_ptr<FILE, Close> file_;
 };
 
-[[noreturn]] void become(std::vector<std::string> command, int input, int output) {
+[[noreturn]] void become(const std::vector<std::string>& command, int input, int output) {
   dup2(input, STDIN_FILENO);
   dup2(output, STDOUT_FILENO);
   dup2(output, STDERR_FILENO);
-  std::vector<char*> arguments;
-  arguments.reserve(command.size() + 1);
-  for (std::string& word : command) arguments.push_back(word.data());
-  arguments.push_back(nullptr);
-  execvp(arguments.front(), arguments.data());
-  _exit(kNotStarted);
+  _exit(test::execute(command));
 }
 
 /// Reads to the end, and gives the start of the last piece.
@@ -74,10 +69,10 @@ std::string drain(int descriptor) {
 
 /// Gives the peak memory in megabytes.
 double run_once(const std::vector<std::string>& command, const InputFile& input) {
-  std::array<int, 2> ends{};
-  if (pipe(ends.data()) != 0) throw std::runtime_error("cannot create a pipe");
-  const FileDescriptor reading(ends[0]);
-  FileDescriptor writing(ends[1]);
+  Result<platform::Pipe> pipe = platform::open_pipe();
+  if (!pipe) throw std::runtime_error("cannot create a pipe");
+  const FileDescriptor& reading = pipe->reading;
+  FileDescriptor& writing = pipe->writing;
   // Not posix_spawn, whose child would report the peak memory of this process as its own.
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("cannot start a process");

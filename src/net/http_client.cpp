@@ -46,7 +46,7 @@ Result<std::string> host_of_web_address(const std::string& address) {
   return part_of(url, CURLUPART_HOST);
 }
 
-bool is_loopback(std::string_view host) {
+bool is_loopback_host(std::string_view host) {
   const bool is_numeric = host.find_first_not_of("0123456789.") == std::string_view::npos;
   return host == "localhost" || host == "[::1]" || (is_numeric && host.starts_with("127."));
 }
@@ -109,7 +109,7 @@ Result<ClientResponse> fetch(const ClientRequest& request) {
   curl_easy_setopt(transfer, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
   curl_easy_setopt(transfer, CURLOPT_NOSIGNAL, 1L);
   // A proxy named in the environment would reach its own machine, not this one.
-  if (is_loopback(host)) curl_easy_setopt(transfer, CURLOPT_PROXY, "");
+  if (is_loopback_host(host)) curl_easy_setopt(transfer, CURLOPT_PROXY, "");
   if (request.body) {
     const auto size = static_cast<curl_off_t>(request.body->size());
     curl_easy_setopt(transfer, CURLOPT_POSTFIELDSIZE_LARGE, size);

@@ -33,8 +33,7 @@ void on_ctrl_c(int /*signal*/) {
   errno = interrupted_errno;
 }
 
-Failure failed_to(std::string_view step) {
-  const Error reason = system_error(errno);
+Failure failed_to(std::string_view step, const Error& reason = system_error(errno)) {
   return fail("Failed to daemonize: unable to {}: {}", step, reason.message);
 }
 
@@ -128,10 +127,10 @@ Result<FileDescriptor> open_log(const std::filesystem::path& file) {
 
 Result<void> run_in_background(const std::filesystem::path& pid_file, FileDescriptor log,
                                const std::function<Result<void>(const ReportReady&)>& serve) {
-  std::array<int, 2> ends{};
-  if (pipe(ends.data()) < 0) return failed_to("create a pipe");
-  FileDescriptor background(ends[0]);
-  FileDescriptor starter(ends[1]);
+  Result<Pipe> pipe = open_pipe();
+  if (!pipe) return failed_to("create a pipe", pipe.error());
+  FileDescriptor& background = pipe->reading;
+  FileDescriptor& starter = pipe->writing;
 
   const pid_t child = fork();
   if (child < 0) return failed_to("fork");

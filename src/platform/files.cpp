@@ -55,4 +55,11 @@ Result<void> write_all(int descriptor, std::string_view bytes) {
   return {};
 }
 
+Result<Pipe> open_pipe() {
+  std::array<int, 2> ends{};
+  if (pipe(ends.data()) != 0) return fail(system_error(errno));
+  for (const int end : ends) fcntl(end, F_SETFD, FD_CLOEXEC);
+  return Pipe{FileDescriptor(ends[0]), FileDescriptor(ends[1])};
+}
+
 }  // namespace kinfolio::platform

@@ -13,23 +13,12 @@
 
 #include "base/file_descriptor.h"
 #include "base/text.h"
+#include "platform/files.h"
 
 extern char** environ;  // macOS does not declare it
 
 namespace kinfolio::platform {
 namespace {
-
-struct Pipe {
-  FileDescriptor reading;
-  FileDescriptor writing;
-};
-
-Result<Pipe> open_pipe() {
-  std::array<int, 2> ends{};
-  if (pipe(ends.data()) != 0) return fail(system_error(errno));
-  for (const int end : ends) fcntl(end, F_SETFD, FD_CLOEXEC);
-  return Pipe{FileDescriptor(ends[0]), FileDescriptor(ends[1])};
-}
 
 Result<pid_t> spawn(const std::vector<std::string>& command, int out, int err) {
   std::vector<char*> arguments;

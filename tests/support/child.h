@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-/// The steps around `fork` that the harness's two ways of starting a process share.
+/// The steps around `fork` that the test harness and the benchmark share.
 namespace kinfolio::test {
 
 /// In a child: leaves the terminal of the tests, and takes these as its three standard streams.

@@ -8,23 +8,8 @@ using platform::KeyCode;
 using ui::Page;
 
 Page LineEditor::edit(const platform::Key& key) {
-  const bool is_at_end = cursor_ == line_.size();
-  if (key.is(KeyCode::Character)) return insert(key.character);
-  if (key.is(KeyCode::Backspace) && cursor_ > 0) {
-    --cursor_;
-    return erase_at_cursor("\b");
-  }
-  if (key.is(KeyCode::Delete) && !is_at_end) return erase_at_cursor("");
-  if (key.is(KeyCode::Left) && cursor_ > 0) {
-    --cursor_;
-    return Page().add("\x1b[D");
-  }
-  if (key.is(KeyCode::Right) && !is_at_end) {
-    ++cursor_;
-    return Page().add("\x1b[C");
-  }
   if (key.is(KeyCode::Home)) {
-    cursor_ = 0;
+    line_.edit(key);
     return Page().add("\r{}", kPrompt);
   }
   if (key.is(KeyCode::End)) return redraw();
@@ -32,48 +17,47 @@ Page LineEditor::edit(const platform::Key& key) {
     return recall(history_index_ == 0 ? 0 : history_index_ - 1);
   }
   if (key.is(KeyCode::Down) && history_index_ < history_.size()) return recall(history_index_ + 1);
-  return {};
+  if (!line_.edit(key)) return {};
+  return echo(key);
 }
 
 Page LineEditor::redraw() {
-  cursor_ = line_.size();
-  return Page().add("\r{}{}", kPrompt, text_from(0));
+  line_ = ui::LineInput(line_.text());
+  return Page().add("\r{}{}", kPrompt, line_.text());
 }
 
 std::string LineEditor::take_line() {
-  std::string line = text_from(0);
-  if (!line_.empty()) history_.push_back(line_);
+  std::string line = line_.text();
+  if (!line.empty()) history_.push_back(line);
   history_index_ = history_.size();
-  line_.clear();
-  cursor_ = 0;
+  line_ = {};
   return line;
 }
 
-Page LineEditor::insert(char32_t character) {
-  line_.insert(cursor_, 1, character);
-  Page echo;
-  echo.add("{}", text_from(cursor_++));
-  if (cursor_ < line_.size()) echo.add("\x1b[{}D", line_.size() - cursor_);
-  return echo;
-}
-
-Page LineEditor::erase_at_cursor(std::string_view move_there) {
-  line_.erase(cursor_, 1);
-  const size_t written = line_.size() - cursor_ + 1;
-  return Page().add_trusted(move_there).add("{} \x1b[{}D", text_from(cursor_), written);
+Page LineEditor::echo(const platform::Key& key) const {
+  // The text after the cursor is written again, and the cursor moved back over it.
+  const std::string& rest = line_.after_cursor();
+  const size_t rest_size = text::char_count(rest);
+  switch (key.code) {
+    case KeyCode::Character: {
+      Page inserted;
+      inserted.add("{}", std::string(text::last_chars(line_.before_cursor(), 1)) + rest);
+      if (rest_size > 0) inserted.add("\x1b[{}D", rest_size);
+      return inserted;
+    }
+    case KeyCode::Backspace:
+      return Page().add_trusted("\b").add("{} \x1b[{}D", rest, rest_size + 1);
+    case KeyCode::Delete: return Page().add("{} \x1b[{}D", rest, rest_size + 1);
+    case KeyCode::Left: return Page().add("\x1b[D");
+    case KeyCode::Right: return Page().add("\x1b[C");
+    default: return {};
+  }
 }
 
 Page LineEditor::recall(size_t index) {
   history_index_ = index;
-  line_ = index < history_.size() ? history_[index] : U"";
-  cursor_ = line_.size();
-  return Page().add("\r{}\x1b[K{}", kPrompt, text_from(0));
-}
-
-std::string LineEditor::text_from(size_t position) const {
-  std::string tail;
-  for (; position < line_.size(); ++position) tail += text::encode(line_[position]);
-  return tail;
+  line_ = ui::LineInput(index < history_.size() ? history_[index] : "");
+  return Page().add("\r{}\x1b[K{}", kPrompt, line_.text());
 }
 
 }  // namespace kinfolio::cli::chat

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ui/line_input.h"
 #include "cli/ui/output.h"
 #include "platform/key.h"
 
@@ -21,14 +22,12 @@ class LineEditor {
   std::string take_line();
 
  private:
-  ui::Page insert(char32_t character);
-  ui::Page erase_at_cursor(std::string_view move_there);
+  /// What the terminal needs after `key` has changed the line or moved the cursor.
+  ui::Page echo(const platform::Key& key) const;
   ui::Page recall(size_t index);
-  std::string text_from(size_t position) const;
 
-  std::u32string line_;
-  size_t cursor_ = 0;
-  std::vector<std::u32string> history_;
+  ui::LineInput line_;
+  std::vector<std::string> history_;
   /// The entry that was recalled last; one past the newest when there is none.
   size_t history_index_ = 0;
 };

@@ -13,19 +13,13 @@ namespace {
 
 using email::ComposeOutcome;
 
-constexpr std::chrono::milliseconds kSentPause{800};
-
 Result<ComposeOutcome> compose_and_send(std::string_view recipient, std::string_view name) {
   TRY(ui::draw(ui::Page().add("To: {} ({})\n\n", name, recipient)));
   const std::optional<std::string> message = TRY(ui::ask_text({.message = "message:"}));
   if (!message || text::is_blank(*message)) return ComposeOutcome::cancelled();
 
   TRY(ui::print("Sending..."));
-  const Result<void> sent = messages::send_text(recipient, *message);
-  if (!sent) return ComposeOutcome::failed(sent.error().message);
-  TRY(ui::print(" Sent.\n"));
-  ui::pause(kSentPause);
-  return ComposeOutcome::done();
+  return email::finish_delivery(messages::send_text(recipient, *message), " Sent.\n");
 }
 
 Result<void> show_send_error(std::string_view message) {

@@ -17,7 +17,6 @@ using ui::Key;
 using ui::KeyCode;
 
 constexpr size_t kPreviewLines = 5;
-constexpr std::chrono::milliseconds kSentPause{800};
 constexpr std::chrono::milliseconds kOpenedPause{1200};
 
 enum class Route { Gmail, MailApp };
@@ -73,25 +72,27 @@ Result<bool> confirm(const Draft& draft) {
 Result<ComposeOutcome> send_through_gmail(Database& db, const Draft& draft,
                                           const google_auth::GoogleEndpoints& endpoints) {
   TRY(ui::print("\nSending..."));
-  const Result<void> sent =
-      send_email_via_gmail(db, draft.from, draft.to, draft.subject, draft.body, endpoints);
-  if (!sent) return ComposeOutcome::failed(sent.error().message);
-  TRY(ui::print(" Sent.\n"));
-  ui::pause(kSentPause);
-  return ComposeOutcome::done();
+  return finish_delivery(
+      send_email_via_gmail(db, draft.from, draft.to, draft.subject, draft.body, endpoints),
+      " Sent.\n");
 }
 
 Result<ComposeOutcome> open_in_mail(Database& db, const Draft& draft) {
   const std::string account = setup::get_email_account(db).value_or(draft.from);
   TRY(ui::print("\nOpening in Mail..."));
-  const Result<void> opened = send_email_via_mail_app(account, draft.to, draft.subject, draft.body);
-  if (!opened) return ComposeOutcome::failed(opened.error().message);
-  TRY(ui::print(" Ready. Send from Mail.app window.\n"));
-  ui::pause(kOpenedPause);
-  return ComposeOutcome::done();
+  return finish_delivery(send_email_via_mail_app(account, draft.to, draft.subject, draft.body),
+                         " Ready. Send from Mail.app window.\n", kOpenedPause);
 }
 
 }  // namespace
+
+Result<ComposeOutcome> finish_delivery(const Result<void>& delivery, std::string_view report,
+                                       std::chrono::milliseconds pause) {
+  if (!delivery) return ComposeOutcome::failed(delivery.error().message);
+  TRY(ui::print(ui::Page().add_trusted(report)));
+  ui::pause(pause);
+  return ComposeOutcome::done();
+}
 
 Result<ComposeOutcome> compose_and_send_email(Database& db, std::string_view address,
                                               std::string_view name,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,13 @@ struct ComposeOutcome {
   static ComposeOutcome cancelled() { return {Kind::Cancelled}; }
   static ComposeOutcome failed(std::string why) { return {Kind::Failed, std::move(why)}; }
 };
+
+inline constexpr std::chrono::milliseconds kSentPause{800};
+
+/// The outcome of a delivery. A success is told by `report`, a text of ours, which stays up for
+/// `pause`.
+Result<ComposeOutcome> finish_delivery(const Result<void>& delivery, std::string_view report,
+                                       std::chrono::milliseconds pause = kSentPause);
 
 /// Asks for a subject and a body. With a Google sign-in it sends them, else it opens them in Mail.
 Result<ComposeOutcome> compose_and_send_email(Database& db, std::string_view address,

@@ -17,8 +17,6 @@ constexpr std::string_view kCut = "...";
 /// The characters that a snippet keeps on either side of the place where a word begins.
 constexpr size_t kContext = 22;
 constexpr size_t kWrapWidth = 76;
-constexpr size_t kFewestRows = 5;
-constexpr size_t kRowsBesideMessages = 4;
 
 /// How many characters stand before the first of the words; 0 when none occurs.
 size_t first_word_position(std::string_view line, const std::vector<std::string>& words) {
@@ -31,10 +29,6 @@ size_t first_word_position(std::string_view line, const std::vector<std::string>
 
 std::string_view direction_mark(const LastMessage& message) {
   return message.is_from_me ? ">" : "<";
-}
-
-size_t rows_per_page() {
-  return std::max(ui::term_size().rows, kFewestRows + kRowsBesideMessages) - kRowsBesideMessages;
 }
 
 Result<void> show_message(const MessageGroup& group, const LastMessage& message) {
@@ -56,7 +50,7 @@ class Pager {
 
   Result<void> run() {
     while (true) {
-      const ui::Key key = TRY(ui::draw_and_read_key(render(rows_per_page())));
+      const ui::Key key = TRY(ui::draw_and_read_key(render(ui::page_size())));
       if (key.is('q', 'Q', KeyCode::Esc)) return ui::clear_screen();
       if (key.is(KeyCode::Left, 'h') && current_ > 0) {
         open_group(current_ - 1);
