@@ -222,7 +222,7 @@ TEST_F(GatewayProcess, ASendThatFindsTheDiskFullIsNotAnsweredAsQueued) {
 TEST_F(GatewayProcess, AnImportAndAStreamOfSendsBothGoThrough) {
   home.sql("UPDATE api_keys SET rate_limit_per_hour = 1000000, rate_limit_per_day = 1000000");
   // Enough for the import to commit more than once.
-  constexpr size_t kRecords = 12000;
+  constexpr size_t kRecords = 25000;
   std::string companies = "company_name,phone,email,city\n";
   for (size_t i = 0; i < kRecords; ++i) {
     companies += fmt::format("Firm {0} Ltd,{0},{0}@x.org,Oslo\n", i);
