@@ -2,14 +2,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <iostream>
+#include <random>
+#include <thread>
 
 #include "db/schema.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
 #include "support/home.h"
+#include "support/store_checks.h"
 
 namespace kinfolio {
 namespace {
@@ -19,6 +24,7 @@ using test::error_of;
 using test::must;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::StartsWith;
 
 constexpr std::string_view kAnn = "00000000-0000-4000-8000-000000000001";
@@ -155,6 +161,54 @@ TEST_F(StoreOpening, AKillInTheMiddleOfTheFirstMigrationIsMadeGoodByTheNextStart
     ASSERT_TRUE(WIFSIGNALED(status));
     expect_complete_store();
   }
+}
+
+TEST_F(StoreOpening, AKillAtAnyMomentOfAnOldStoresMigrationLosesNoContact) {
+  constexpr int kPersons = 20000;
+  write_version_two();
+  raw_sql(fmt::format(
+      "DELETE FROM emails; DELETE FROM persons;"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {})"
+      " INSERT INTO persons (id, display_name, created_at, updated_at)"
+      " SELECT printf('%08d-0000-4000-8000-000000000000', i), 'P' || i, '', '' FROM n;"
+      "INSERT INTO emails SELECT id, id, display_name || '@example.org', NULL, 1 FROM persons;"
+      "INSERT INTO phones SELECT id, id, '555', NULL, 1 FROM persons;"
+      "INSERT INTO addresses (id, person_id, city) SELECT id, id, 'Oslo' FROM persons;",
+      kPersons));
+  const std::string old = bytes();
+  const fs::path journal = fs::path(file) += "-journal";
+  const auto restore = [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << old; };
+  const auto expect_every_contact = [&] {
+    EXPECT_THAT(test::store_faults(home), IsEmpty());
+    EXPECT_EQ(raw_integer("SELECT COUNT(*) FROM persons"), kPersons);
+  };
+
+  // The kills fall anywhere in the time that a whole first start takes.
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(home.start({"tag", "list"}).await_exit(), 0);
+  const auto span = std::chrono::steady_clock::now() - started;
+  std::mt19937 random(8);
+  int interrupted = 0;
+  const int rounds = test::kill_rounds();
+  for (int round = 0; round < rounds; ++round) {
+    restore();
+    const auto moment = span * std::uniform_real_distribution(0.0, 1.0)(random);
+    using Micros = std::chrono::duration<double, std::micro>;
+    SCOPED_TRACE(fmt::format("killed after {:.0f} of {:.0f} µs", Micros(moment).count(),
+                             Micros(span).count()));
+    test::Terminal opening = home.start({"tag", "list"});
+    std::this_thread::sleep_for(moment);
+    opening.signal(SIGKILL);
+    opening.await_exit();
+    // A journal that is left behind is the mark of a migration cut short.
+    interrupted += fs::exists(journal) && fs::file_size(journal) > 0;
+    expect_every_contact();
+
+    EXPECT_EQ(home.run({"tag", "list"}).status, 0);
+    EXPECT_EQ(raw_integer("SELECT version FROM schema_version"), 14);
+    expect_every_contact();
+  }
+  std::cout << fmt::format("{} of {} kills fell within the migration\n", interrupted, rounds);
 }
 
 TEST_F(StoreOpening, EightProcessesOpenANewStoreAtOnce) {

@@ -1,5 +1,6 @@
 #include "support/gateway.h"
 
+#include <atomic>
 #include <csignal>
 #include <future>
 #include <random>
@@ -10,6 +11,7 @@
 #include "platform/paths.h"
 
 #include "support/fake_server.h"
+#include "support/store_checks.h"
 
 namespace kinfolio {
 namespace {
@@ -166,9 +168,9 @@ TEST_F(GatewayProcess, AfterAnyBytesTheNextClientIsServed) {
 
 TEST_F(GatewayProcess, EverySendThatWasAnsweredSurvivesAKill) {
   home.sql("UPDATE api_keys SET rate_limit_per_hour = 1000000, rate_limit_per_day = 1000000");
-  const int rounds =
-      std::stoi(platform::environment_variable("KINFOLIO_KILL_ROUNDS").value_or("3"));
+  const int rounds = test::kill_rounds();
   for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE(round);
     RunningGateway server(home);
     const auto send = [&] {
       return server.ask("POST /gateway/send", key, test::sms_request(kPhone, "password"));
@@ -190,8 +192,73 @@ TEST_F(GatewayProcess, EverySendThatWasAnsweredSurvivesAKill) {
     for (const std::string& answer : answers) {
       EXPECT_THAT(stored, Contains(action_id(answer) + "|flagged"));
     }
+    EXPECT_THAT(test::store_faults(home), IsEmpty());
   }
-  EXPECT_THAT(home.rows("PRAGMA integrity_check"), ElementsAre("ok"));
+}
+
+TEST_F(GatewayProcess, ASendThatFindsTheDiskFullIsNotAnsweredAsQueued) {
+  home.sql("UPDATE api_keys SET rate_limit_per_hour = 1000000, rate_limit_per_day = 1000000");
+  home.limit_file_size(std::filesystem::file_size(must(Database::default_path())));
+  RunningGateway server(home);
+  constexpr size_t kMostSends = 2000;
+  std::vector<std::string> answers;
+  do {
+    answers.push_back(server.ask("POST /gateway/send", key, test::sms_request(kPhone, "Lunch?")));
+  } while (answers.back().starts_with(kOk) && answers.size() < kMostSends);
+  ASSERT_LT(answers.size(), kMostSends);
+
+  EXPECT_THAT(answers.back(), Not(StartsWith("HTTP/1.1 2")));
+  answers.pop_back();
+  // The file had room for the first few.
+  EXPECT_THAT(answers, Not(IsEmpty()));
+  const std::vector<std::string> stored = statuses();
+  EXPECT_EQ(stored.size(), answers.size());
+  for (const std::string& answer : answers) {
+    EXPECT_THAT(stored, Contains(action_id(answer) + "|pending"));
+  }
+  EXPECT_THAT(test::store_faults(home), IsEmpty());
+}
+
+TEST_F(GatewayProcess, AnImportAndAStreamOfSendsBothGoThrough) {
+  home.sql("UPDATE api_keys SET rate_limit_per_hour = 1000000, rate_limit_per_day = 1000000");
+  // Enough for the import to commit more than once.
+  constexpr size_t kRecords = 25000;
+  std::string companies = "company_name,phone,email,city\n";
+  for (size_t i = 0; i < kRecords; ++i) {
+    companies += fmt::format("Firm {0} Ltd,{0},{0}@x.org,Oslo\n", i);
+  }
+  const std::string file = home.write("in.csv", companies).string();
+  RunningGateway server(home);
+
+  std::atomic<bool> importing = true;
+  std::atomic<size_t> sent = 0;
+  auto sender = std::async(std::launch::async, [&] {
+    std::vector<std::string> answers;
+    while (importing) {
+      answers.push_back(server.ask("POST /gateway/send", key, test::sms_request(kPhone, "Hi")));
+      ++sent;
+    }
+    return answers;
+  });
+  Terminal importer = home.start({"import", file});
+  importer.await_output("Importing: ");
+  const size_t before = sent;
+  importer.await(fmt::format("Created {} organizations", kRecords));
+  const size_t during = sent - before;
+  EXPECT_EQ(importer.await_exit(), 0);
+  importing = false;
+  const std::vector<std::string> answers = sender.get();
+
+  // Sends were taken while the import ran, in the gaps that it leaves between its commits.
+  EXPECT_GT(during, 0U);
+  EXPECT_THAT(answers, Each(StartsWith(kOk)));
+  const std::vector<std::string> stored = statuses();
+  EXPECT_EQ(stored.size(), answers.size());
+  for (const std::string& answer : answers) {
+    EXPECT_THAT(stored, Contains(action_id(answer) + "|pending"));
+  }
+  EXPECT_THAT(home.rows("SELECT COUNT(*) FROM persons"), ElementsAre(std::to_string(kRecords)));
+  EXPECT_THAT(test::store_faults(home, {.organizations = 1}), IsEmpty());
 }
 
 TEST_F(GatewayProcess, OfRacingDecidersExactlyOneWins) {

@@ -1,5 +1,4 @@
 #include <csignal>
-#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -7,6 +6,7 @@
 #include "cli/contacts/import/organization_index.h"
 #include "cli/contacts/import/rows.h"
 #include "support/home.h"
+#include "support/store_checks.h"
 
 namespace kinfolio::cli::import {
 namespace {
@@ -14,6 +14,7 @@ namespace {
 using test::must;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::StartsWith;
 using namespace std::string_literals;
 
@@ -66,6 +67,9 @@ class Import : public test::HomeTest {
       content += fmt::format("Firm {0} Ltd,{0},{0}@x.org,Oslo\n", i);
     return content;
   }
+
+  /// Each record of `companies` makes a contact with one of each detail and an organization.
+  static constexpr test::ContactShape kCompanyShape{.organizations = 1};
 
   /// The numbers of rows in the six tables that a full record writes to.
   std::vector<std::string> table_sizes() {
@@ -194,10 +198,10 @@ TEST_F(Import, RecordsLostWithTheirBatchAreErrorsAndNoDuplicates) {
 
 TEST_F(Import, AfterAKillOnlyWholeRecordsRemainAndASecondRunCompletes) {
   constexpr size_t kRecords = 4000;
-  const char* asked = std::getenv("KINFOLIO_KILL_ROUNDS");
-  const size_t rounds = text::parse_integer<size_t>(asked != nullptr ? asked : "").value_or(3);
+  const int rounds = test::kill_rounds();
   const std::string file = home.write("in.csv", companies(kRecords)).string();
-  for (size_t round = 0; round < rounds; ++round) {
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE(round);
     home.sql(
         "DELETE FROM addresses; DELETE FROM emails; DELETE FROM phones;"
         "DELETE FROM person_organizations; DELETE FROM persons; DELETE FROM organizations");
@@ -208,17 +212,42 @@ TEST_F(Import, AfterAKillOnlyWholeRecordsRemainAndASecondRunCompletes) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
       running.signal(SIGCONT);
     }
-    const size_t hundreds = (round + 1) * 13 % (kRecords / 100);
+    const size_t hundreds = static_cast<size_t>(round + 1) * 13 % (kRecords / 100);
     running.await_output(fmt::format(" {}/{}", hundreds * 100 + 1, kRecords)).signal(SIGKILL);
     running.await_exit();
 
-    EXPECT_THAT(home.rows("PRAGMA integrity_check"), ElementsAre("ok"));
-    const std::vector<std::string> sizes = table_sizes();
-    EXPECT_THAT(sizes, testing::Each(sizes.front()));
+    EXPECT_THAT(test::store_faults(home, kCompanyShape), IsEmpty());
+    const size_t stored = std::stoul(table_sizes().front());
     EXPECT_THAT(home.run({"import", file}).out,
-                HasSubstr(fmt::format("Created {} org", kRecords - std::stoul(sizes.front()))));
+                HasSubstr(fmt::format("Created {} org", kRecords - stored)));
     EXPECT_THAT(table_sizes(), testing::Each(std::to_string(kRecords)));
   }
+}
+
+TEST_F(Import, AFullDiskIsReportedForEachLostRecordAndKeepsTheFileAndTheEarlierOnes) {
+  constexpr size_t kRecords = 3000;
+  import("company_name,phone,email,city\nEarly Ltd,1,e@x.org,Oslo\n");
+  const std::filesystem::path store = must(Database::default_path());
+  home.limit_file_size(std::filesystem::file_size(store));
+  const std::string file = home.write("in.csv", companies(kRecords)).string();
+  const test::Outcome full = home.run({"import", file});
+
+  // Whatever it managed to store, it says so, and every other record is an error.
+  const size_t stored = std::stoul(home.rows("SELECT COUNT(*) FROM persons").at(0)) - 1;
+  EXPECT_LT(stored, kRecords);
+  EXPECT_THAT(full.out, HasSubstr(fmt::format("Created {} organizations", stored)));
+  EXPECT_THAT(full.out, HasSubstr(fmt::format("Errors: {}", kRecords - stored)));
+  EXPECT_THAT(full.err,
+              testing::ContainsRegex("\nLine [0-9]+: (database or disk is full|disk I/O error)\n"));
+  EXPECT_THAT(test::store_faults(home, kCompanyShape), IsEmpty());
+  EXPECT_THAT(home.rows("SELECT p.display_name, email_address FROM persons p JOIN emails e ON "
+                        "e.person_id = p.id WHERE p.display_name LIKE 'Early%'"),
+              ElementsAre("Early Ltd|e@x.org"));
+
+  home.limit_file_size(std::nullopt);
+  EXPECT_THAT(home.run({"import", file}).out,
+              HasSubstr(fmt::format("Created {} organizations", kRecords - stored)));
+  EXPECT_THAT(table_sizes(), testing::Each(std::to_string(kRecords + 1)));
 }
 
 TEST_F(Import, FromTheMenuIsADryRunUnlessTheUserSaysNo) {

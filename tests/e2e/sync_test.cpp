@@ -3,8 +3,8 @@
 #include "base/text.h"
 #include "cli/photo/photo_utils.h"
 #include "cli/sync/deletion.h"
-#include "platform/paths.h"
 #include "support/home.h"
+#include "support/store_checks.h"
 
 namespace kinfolio::cli::sync::macos {
 namespace {
@@ -183,18 +183,23 @@ TEST_F(AddressBookSync, AFailureKeepsEarlierContactsAndLeavesTheFailedOneWhole) 
 
 TEST_F(AddressBookSync, AfterAKillEveryContactIsWholeAndTheNextRunCompletes) {
   constexpr int kContacts = 1500;
-  const int rounds =
-      std::stoi(platform::environment_variable("KINFOLIO_KILL_ROUNDS").value_or("3"));
+  const int rounds = test::kill_rounds();
   const auto whole = [](int edition) { return fmt::format("{0}|{0}|{0}|{0}", edition); };
   home.db();
   for (int round = 1; round <= rounds; ++round) {
+    SCOPED_TRACE(round);
     write_book(numbered_contacts(kContacts, round));
     test::Terminal screen = home.start({"sync", "mac"});
     screen.await_output(fmt::format("Processing... {}/", 100 * (1 + round * 3 % 13)));
     screen.signal(SIGKILL);
     screen.await_exit();
-    EXPECT_THAT(home.rows("PRAGMA integrity_check"), ElementsAre("ok"));
-    EXPECT_THAT(editions(), testing::Each(testing::AnyOf(whole(round - 1), whole(round))));
+    EXPECT_THAT(test::store_faults(home), IsEmpty());
+    const std::vector<std::string> found = editions();
+    EXPECT_THAT(found, testing::Each(testing::AnyOf(whole(round - 1), whole(round))));
+    // The contacts of the last run that completed are all still there.
+    if (round > 1) {
+      EXPECT_EQ(found.size(), size_t{kContacts});
+    }
 
     EXPECT_EQ(sync().status, 0);
     EXPECT_EQ(editions(), std::vector(kContacts, whole(round)));

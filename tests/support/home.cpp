@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,13 @@ void apply_env(const std::string& name, const std::optional<std::string>& value)
 std::vector<std::string> command_for(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), KINFOLIO_BINARY);
   return arguments;
+}
+
+/// In a child: a write that would make a file larger than `bytes` fails.
+void apply_file_size_limit(std::optional<uintmax_t> bytes) {
+  if (!bytes) return;
+  const rlimit limit{static_cast<rlim_t>(*bytes), static_cast<rlim_t>(*bytes)};
+  setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 int collect_row(void* rows, int count, char** values, char** /*names*/) {
@@ -179,6 +187,7 @@ Outcome Home::run(const std::vector<std::string>& arguments, std::string_view in
   const pid_t child = fork();
   if (child == 0) {
     become_session({in.get(), out.get(), err.get()});
+    apply_file_size_limit(file_size_limit_);
     _exit(execute(command));
   }
   int raw_status = 0;
@@ -188,7 +197,12 @@ Outcome Home::run(const std::vector<std::string>& arguments, std::string_view in
 }
 
 Terminal Home::start(const std::vector<std::string>& arguments, Terminal::Size size) const {
-  return {command_for(arguments), size};
+  return Terminal(
+      [command = command_for(arguments), limit = file_size_limit_] {
+        apply_file_size_limit(limit);
+        return execute(command);
+      },
+      size);
 }
 
 Terminal Home::open_menu(std::string_view item, Terminal::Size size) const {

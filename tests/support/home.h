@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -69,11 +70,15 @@ class Home {
   Terminal start(const std::vector<std::string>& arguments = {}, Terminal::Size size = {}) const;
   /// Starts the main menu and opens one of its items.
   Terminal open_menu(std::string_view item, Terminal::Size size = {}) const;
+  /// Programs started from now on cannot make a file larger than this, as though the disk were
+  /// full; none is no limit.
+  void limit_file_size(std::optional<uintmax_t> bytes) { file_size_limit_ = bytes; }
 
  private:
   std::filesystem::path path_;
   std::map<std::string, std::optional<std::string>> earlier_env_;
   std::optional<Database> db_;
+  std::optional<uintmax_t> file_size_limit_;
 };
 
 /// The fixture of every test that touches files: `class Browser : public test::HomeTest {};`.
