@@ -89,12 +89,13 @@ struct Terminal::State {
     int raw_status = 0;
     if (!status && waitpid(child, &raw_status, WNOHANG) == child) status = exit_status(raw_status);
     if (read_output()) return;
-    // A Mac's poll refuses terminals, and select does not.
+    // A Mac's poll refuses terminals, and select does not. After a hang-up only the exit is left.
     fd_set readable;
     FD_ZERO(&readable);
-    FD_SET(master.get(), &readable);
+    const int watched = master.get();
+    if (watched >= 0) FD_SET(watched, &readable);
     timeval brief{.tv_sec = 0, .tv_usec = 2000};
-    select(master.get() + 1, &readable, nullptr, nullptr, &brief);
+    select(watched + 1, &readable, nullptr, nullptr, &brief);
     read_output();
   }
 
