@@ -47,14 +47,14 @@ bench: with-tests
 
 fuzz:
 	@scripts/install-packages build clang
-	@$(call configure,build/fuzz,-DCMAKE_CXX_COMPILER=clang++ -DKINFOLIO_FUZZ=ON -DKINFOLIO_SANITIZE=ON -DKINFOLIO_TESTS=OFF -DCMAKE_CXX_FLAGS_RELEASE=-O1)
+	@$(call configure,build/fuzz,-DCMAKE_CXX_COMPILER=clang++ -DKINFOLIO_FUZZ=ON -DKINFOLIO_SANITIZE=ON -DKINFOLIO_TESTS=OFF '-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only')
 	@cmake --build build/fuzz -j $(JOBS) --target fuzzers
 	scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
 # Checks every source file with the compiler and the standard library of a Mac.
 check-libc++:
 	@scripts/install-packages build test clang
-	@find src tests bench -name '*.cpp' -not -path 'tests/contacts_framework/*' | \
+	@find src tests bench fuzz -name '*.cpp' -not -path 'tests/contacts_framework/*' | \
 	  xargs -P $(JOBS) -n 1 clang++ -std=gnu++20 -stdlib=libc++ -fsyntax-only -Isrc -Itests \
 	  -Wall -Wextra -Wshadow -Wno-missing-field-initializers -Werror \
 	  -DKINFOLIO_VERSION='""' -DKINFOLIO_BINARY='""' $$(pkg-config --cflags-only-I lept)

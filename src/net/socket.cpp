@@ -17,6 +17,13 @@ using std::chrono::milliseconds;
 
 constexpr std::chrono::seconds kDiscardTime{1};
 
+#ifdef __APPLE__
+// macOS has no MSG_NOSIGNAL: `prepare` tells each socket itself not to raise SIGPIPE.
+constexpr int kSendFlags = 0;
+#else
+constexpr int kSendFlags = MSG_NOSIGNAL;
+#endif
+
 Failure last_error() { return fail(system_error(errno)); }
 
 bool should_try_again() { return errno == EAGAIN || errno == EINTR; }
@@ -26,7 +33,7 @@ Result<void> prepare(int socket) {
   if (fcntl(socket, F_SETFL, O_NONBLOCK) < 0) return last_error();
   if (fcntl(socket, F_SETFD, FD_CLOEXEC) < 0) return last_error();
 #ifdef __APPLE__
-  // Older releases ignore MSG_NOSIGNAL. This fails only when the peer has gone already.
+  // This fails only when the peer has gone already.
   const int on = 1;
   setsockopt(socket, SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
 #endif
@@ -88,7 +95,7 @@ Result<std::string> Connection::read_line() {
 Result<void> Connection::write_all(std::string_view bytes) {
   const auto deadline = Clock::now() + time_limit_;
   const auto send_rest = [&] {
-    return send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    return send(socket_.get(), bytes.data(), bytes.size(), kSendFlags);
   };
   while (!bytes.empty()) {
     const size_t sent = TRY(transfer(socket_.get(), POLLOUT, deadline, send_rest));

@@ -1,8 +1,8 @@
 #include "support/terminal.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -89,8 +89,13 @@ struct Terminal::State {
     int raw_status = 0;
     if (!status && waitpid(child, &raw_status, WNOHANG) == child) status = exit_status(raw_status);
     if (read_output()) return;
-    pollfd readable{master.get(), POLLIN, 0};
-    poll(&readable, 1, 2);
+    // A Mac's poll refuses terminals, and select does not. After a hang-up only the exit is left.
+    fd_set readable;
+    FD_ZERO(&readable);
+    const int watched = master.get();
+    if (watched >= 0) FD_SET(watched, &readable);
+    timeval brief{.tv_sec = 0, .tv_usec = 2000};
+    select(watched + 1, &readable, nullptr, nullptr, &brief);
     read_output();
   }
 
