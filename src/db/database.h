@@ -246,8 +246,10 @@ class Database {
                                       const std::optional<std::string>& agent);
 
   // consent.cpp
-  /// The e-mail addresses and phone numbers, as stored, of the persons who refuse AI contact.
-  Result<std::vector<std::string>> list_addresses_refusing_ai_contact();
+  /// The e-mail addresses and phone numbers, as stored, of the active persons who refuse AI
+  /// contact, that match `like_pattern` (SQL LIKE, without an escape character). "%" gives all.
+  Result<std::vector<std::string>> list_addresses_refusing_ai_contact(
+      std::string_view like_pattern);
 
   // content_filters.cpp
   /// Stores the filter as enabled and created now.

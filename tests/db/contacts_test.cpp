@@ -1,3 +1,5 @@
+#include "db/sqlite.h"
+
 #include "support/home.h"
 
 namespace kinfolio {
@@ -146,6 +148,47 @@ TEST_F(StoreContacts, LookupsMatchExactly) {
   EXPECT_TRUE(must(store.find_person_by_external_id("apple", "A1:x\"y")));
   for (const char* other : {"%", "A_:x\"y", "a1:x\"y", "A1", "B2"}) {
     EXPECT_FALSE(must(store.find_person_by_external_id("apple", other))) << other;
+  }
+}
+
+TEST_F(StoreContacts, APatternNarrowsTheAddressesOfRefusingPersonsAndKeepsTheirOrder) {
+  // The statement that read every refusing person's addresses before a pattern narrowed them.
+  constexpr const char* kEveryAddress = R"(
+      WITH refusing AS MATERIALIZED
+        (SELECT id FROM persons NOT INDEXED WHERE ai_contact_allowed != 1 AND is_active = 1)
+      SELECT email_address FROM refusing CROSS JOIN emails ON person_id = refusing.id
+      UNION ALL
+      SELECT phone_number FROM refusing CROSS JOIN phones ON person_id = refusing.id)";
+  const Uuid ann = home.add_person("Ann", "Lee");
+  home.add_email(ann, "Ann@Example.org");
+  home.add_phone(ann, "(415) 555-0100");
+  home.add_phone(ann, "ann@phone.example");
+  const Uuid bob = home.add_person("Bob", "Lee");
+  home.add_email(bob, "ann@example.org");
+  home.add_phone(bob, "+14155550100");
+  home.add_phone(home.add_person("Cy", "Lee"), "4155550100");
+  const Uuid dee = home.add_person("Dee", "Lee");
+  home.add_email(dee, "415 555 0100");
+  home.add_phone(dee, "+1 415 555 0199");
+  // Added after Dee's details, and not primary: a walk over the persons puts it first.
+  home.add_email(ann, " ANN.lee@example.org ");
+  home.sql(R"(UPDATE persons SET ai_contact_allowed = 0 WHERE name_given != 'Bob';
+              UPDATE persons SET is_active = 0 WHERE name_given = 'Cy')");
+
+  const std::vector<std::string> every = home.rows(kEveryAddress);
+  EXPECT_THAT(every, ElementsAre(" ANN.lee@example.org ", "Ann@Example.org", "415 555 0100",
+                                 "ann@phone.example", "(415) 555-0100", "+1 415 555 0199"));
+  db::Connection file =
+      must(db::Connection::open(must(Database::default_path()), db::Access::ReadOnly));
+  for (const char* pattern :
+       {"%", "%4%1%5%5%5%5%0%1%0%0%", "%a%n%n%@%e%x%a%m%p%l%e%o%r%g%", "%@%", "%9%", "%z%"}) {
+    std::vector<std::string> passed;
+    for (const std::string& address : every) {
+      if (must(file.query("SELECT ? LIKE ?", address, pattern).integer()) == 1) {
+        passed.push_back(address);
+      }
+    }
+    EXPECT_EQ(must(store.list_addresses_refusing_ai_contact(pattern)), passed) << pattern;
   }
 }
 

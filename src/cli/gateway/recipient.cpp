@@ -34,6 +34,26 @@ std::string consent_form(std::string_view address) {
   return text::to_lower(text::trim(address));
 }
 
+/// A LIKE pattern that every address with this consent form matches, so that the store can pass
+/// over the others: the form's digits, "@" and ASCII letters, in order. Only the same character,
+/// or an ASCII capital, lower-cases to one of them, except that the Kelvin sign becomes "k" and a
+/// capital I with a dot becomes "i"; those two letters are left out. The first few characters
+/// narrow enough, and SQLite refuses a long pattern.
+std::string could_have_form(std::string_view form) {
+  constexpr size_t kMostCharacters = 64;
+  std::string pattern = "%";
+  size_t kept = 0;
+  for (const char character : form) {
+    const bool is_kept_letter =
+        character >= 'a' && character <= 'z' && character != 'i' && character != 'k';
+    if (!is_kept_letter && !text::is_digit(character) && character != '@') continue;
+    pattern += character;
+    pattern += '%';
+    if (++kept == kMostCharacters) break;
+  }
+  return pattern;
+}
+
 }  // namespace
 
 bool is_phone_number(std::string_view recipient) {
@@ -60,8 +80,9 @@ bool recipient_matches_allowlist(std::string_view recipient,
 }
 
 Result<bool> refuses_ai_contact(Database& db, std::string_view recipient) {
-  const std::vector<std::string> refusing = TRY(db.list_addresses_refusing_ai_contact());
   const std::string address = consent_form(recipient);
+  const std::vector<std::string> refusing =
+      TRY(db.list_addresses_refusing_ai_contact(could_have_form(address)));
   return std::any_of(refusing.begin(), refusing.end(),
                      [&](const std::string& stored) { return consent_form(stored) == address; });
 }

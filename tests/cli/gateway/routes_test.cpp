@@ -10,6 +10,7 @@
 namespace kinfolio::cli::gateway {
 namespace {
 
+using namespace std::string_literals;
 using test::must;
 using test::sms_request;
 using testing::ElementsAre;
@@ -234,14 +235,26 @@ TEST_F(GatewayRoutes, NoSpellingGetsPastAContactsRefusal) {
     home.add_phone(person, "none");
   }
   home.add_phone(home.add_person("Cy", "Lee"), kPhone);
+  // Lower-casing turns the Kelvin sign into "k", and a dotted capital I into "i" and a dot.
+  // A detail is compared by what it holds, whichever kind it was stored as.
+  const Uuid dee = home.add_person("Dee", "Lee");
+  const std::string long_address = std::string(30'000, 'x') + "@example.org";
+  for (const std::string& address :
+       {"\u212Aim@example.org"s, "\u0130nes@example.org"s, " 415 555 0199 "s, long_address}) {
+    home.add_email(dee, address);
+  }
+  home.add_phone(dee, "Dee@Example.org");
   home.sql(R"(UPDATE persons SET ai_contact_allowed = 0 WHERE name_given != 'Bob';
               UPDATE persons SET is_active = 0 WHERE name_given = 'Cy')");
 
-  for (const char* recipient : {"Änn@Example.org", " änn@example.ORG ", "(415) 555-0100",
-                                "+14155550100", "1 415.555.0100", "4155550100"}) {
+  for (const std::string& recipient :
+       {"Änn@Example.org"s, " änn@example.ORG "s, "(415) 555-0100"s, "+14155550100"s,
+        "1 415.555.0100"s, "4155550100"s, "kim@example.org"s, "i\u0307nes@example.org"s,
+        "+1 (415) 555-0199"s, "dee@example.org"s, std::string(30'000, 'X') + "@EXAMPLE.ORG"}) {
     EXPECT_EQ(
         send(sms_request(recipient, "Hi")),
-        fmt::format(R"(403 {{"error":"contact_consent_denied","recipient":"{}"}})", recipient));
+        fmt::format(R"(403 {{"error":"contact_consent_denied","recipient":"{}"}})", recipient))
+        << recipient.substr(0, 40);
   }
   for (const char* recipient : {"4155550100@example.org", "4155550101", "handle", kPhone}) {
     EXPECT_THAT(send(sms_request(recipient, "Hi")), is_queued_as("pending")) << recipient;
