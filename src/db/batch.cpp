@@ -11,17 +11,16 @@ bool Database::in_transaction() const { return sqlite3_get_autocommit(connection
 
 Result<void> Database::tune_for_bulk_writes() {
   // Random identifiers touch pages all over each index, and the default cache of 2 MB would write
-  // and read them again and again. 48 MB is a limit, and is only taken as it is needed. Each
-  // record's savepoint would otherwise copy its pages to a temporary file.
-  return connection_.execute_script("PRAGMA cache_size = -49152; PRAGMA temp_store = MEMORY;");
+  // and read them again and again. 48 MB is a limit, and is only taken as it is needed.
+  return connection_.execute_script("PRAGMA cache_size = -49152;");
 }
 
 namespace db {
 namespace {
 
-// SQLite has no queue for its lock: a waiting process tries again every 100 ms, and would miss a
-// shorter gap.
-constexpr std::chrono::milliseconds kGap(120);
+// SQLite has no queue for its lock: a waiting process tries again every `kLockRetry`, and would
+// miss a shorter gap. The rest is for a machine too busy to wake it on time.
+constexpr std::chrono::milliseconds kGap = kLockRetry + std::chrono::milliseconds(20);
 
 }  // namespace
 

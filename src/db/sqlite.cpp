@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <thread>
 #include <utility>
 
 #include "base/text.h"
@@ -9,7 +10,16 @@
 namespace kinfolio::db {
 namespace {
 
-constexpr int kBusyTimeoutMilliseconds = 5000;
+constexpr int kSavepointMemory = 1 << 20;
+constexpr int kLockAttempts = std::chrono::seconds(5) / kLockRetry;
+
+// SQLite's own waiting backs off to a try every 100 ms, and a long run of writes would have to
+// stand aside that long between its batches for a waiting process to see the lock free.
+int wait_for_lock(void* /*unused*/, int attempts) {
+  if (attempts >= kLockAttempts) return 0;
+  std::this_thread::sleep_for(kLockRetry);
+  return 1;
+}
 
 Error last_error(sqlite3* handle) { return {.message = sqlite3_errmsg(handle)}; }
 
@@ -176,8 +186,15 @@ Result<void> Transaction::commit() {
 }
 
 Result<Connection> Connection::open(const std::filesystem::path& file, Access access) {
-  // Counting its memory would cost SQLite a lock for every allocation.
-  [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  // Before SQLite starts. Counting its memory would cost it a lock for every allocation. A
+  // savepoint sets aside a copy of each page that it changes: up to 1 MB of them stay in memory in
+  // one piece, where they would go to a temporary file beyond 64 KB, or with the temporary store in
+  // memory into pieces of 1 KB, each allocated and freed again.
+  [[maybe_unused]] static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSavepointMemory);
+    return true;
+  }();
 
   const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
                                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -185,7 +202,7 @@ Result<Connection> Connection::open(const std::filesystem::path& file, Access ac
   const int status = sqlite3_open_v2(file.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   Connection connection(handle);
   if (status != SQLITE_OK) return fail("{}: {}", sqlite3_errstr(status), file.string());
-  sqlite3_busy_timeout(handle, kBusyTimeoutMilliseconds);
+  sqlite3_busy_handler(handle, wait_for_lock, nullptr);
   return connection;
 }
 

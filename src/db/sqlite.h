@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
@@ -168,6 +169,9 @@ class [[nodiscard]] Transaction {
 };
 
 enum class Access { ReadOnly, ReadWrite };
+
+/// How often a connection tries again for a lock that another holds.
+inline constexpr std::chrono::milliseconds kLockRetry{5};
 
 /// One connection, for one thread. It waits up to five seconds for another's lock.
 class Connection {

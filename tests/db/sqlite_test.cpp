@@ -62,5 +62,11 @@ TEST_F(Sqlite, NothingNestsInATransactionThatSqliteGaveUp) {
   EXPECT_FALSE(outer.commit());
 }
 
+TEST_F(Sqlite, AWriterGivesUpOnALockThatIsNeverFreed) {
+  const Transaction holding = must(connection.begin());
+  Connection other = must(Connection::open(home.path() / "t.db", Access::ReadWrite));
+  EXPECT_EQ(error_of(other.begin()), "database is locked");
+}
+
 }  // namespace
 }  // namespace kinfolio::db

@@ -74,11 +74,15 @@ Result<std::vector<MessageGroup>> group_by_handle(Database& db, std::vector<Last
   }
 
   const Directory directory(TRY(db.list_contact_handles()));
+  // One person may be behind several handles.
+  std::unordered_map<Uuid, std::optional<std::string>> locations;
   for (MessageGroup& group : groups) {
     const Person* person = directory.find(group.handle);
     if (person == nullptr) continue;
     group.name = person->display_name.value_or(group.handle);
-    group.location = person_location(db, person->id);
+    const auto [location, is_new] = locations.try_emplace(person->id);
+    if (is_new) location->second = person_location(db, person->id);
+    group.location = location->second;
   }
   return groups;
 }
