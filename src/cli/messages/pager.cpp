@@ -55,6 +55,7 @@ class Pager {
   }
 
   Result<void> run() {
+    const ui::RawModeGuard raw = TRY(ui::RawModeGuard::create());
     while (true) {
       const ui::Key key = TRY(ui::draw_and_read_key(render(rows_per_page())));
       if (key.is('q', 'Q', KeyCode::Esc)) return ui::clear_screen();
