@@ -9,7 +9,6 @@ namespace kinfolio::platform {
 namespace {
 
 constexpr char kEscape = '\x1b';
-constexpr size_t kLongestCharacter = 4;
 
 /// A key's escape sequence ends in a letter, or in a number and a tilde.
 struct Sequence {
@@ -75,12 +74,21 @@ Key key_of_character(char32_t character) {
   return {.code = KeyCode::Character, .character = letter, .control = true};
 }
 
+/// Whether the bytes are the first part of a character, which the next read completes.
+bool is_cut_character(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  const auto is_continuation = [](char byte) { return (byte & 0xC0) == 0x80; };
+  return lead >= 0xC2 && lead <= 0xF4 && bytes.size() < length &&
+         std::all_of(bytes.begin() + 1, bytes.end(), is_continuation);
+}
+
 DecodedKey decode_character(std::string_view bytes, MoreInput more) {
   const text::Decoded first = text::decode_first(bytes);
   if (first.character != text::kReplacement || first.size > 1) {
     return {key_of_character(first.character), first.size};
   }
-  const bool may_be_cut = more == MoreInput::Possible && bytes.size() < kLongestCharacter;
+  const bool may_be_cut = more == MoreInput::Possible && is_cut_character(bytes);
   return {.size = may_be_cut ? 0U : 1U};
 }
 

@@ -120,6 +120,12 @@ Result<std::optional<Key>> take_pending_key() {
   while (!terminal.pending.empty()) {
     DecodedKey decoded = decode_key(terminal.pending, MoreInput::Possible);
     if (decoded.size == 0) {
+      // A pause after Esc means that the key was Esc itself. The rest of a character that was cut
+      // between two reads is on its way, however long a busy machine takes to pass it on.
+      if (terminal.pending.front() != '\x1b') {
+        TRY(receive_input(std::nullopt));
+        continue;
+      }
       if (TRY(receive_input(Clock::now() + kSequenceGap))) continue;
       decoded = decode_key(terminal.pending, MoreInput::None);
     }

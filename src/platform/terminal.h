@@ -28,6 +28,8 @@ Result<void> write_error_output(std::string_view bytes);
 
 /// Keeps the terminal in raw mode while it lives, and restores it also when a signal ends the
 /// process. Guards nest. "\n" still starts a new line, and no typed key is lost either way.
+/// A screen holds one for as long as it runs: a key typed while the one before is handled would
+/// otherwise be echoed, or taken for a signal.
 class [[nodiscard]] RawModeGuard {
  public:
   static Result<RawModeGuard> create();

@@ -77,6 +77,16 @@ TEST_F(MessagesCommand, NamesEachHandleAfterTheFirstContactThatHasIt) {
   EXPECT_EQ(screen.press("Q").await_exit(), 0);
 }
 
+TEST_F(MessagesCommand, KeysTypedWhileTheScreenIsBusyAreNeitherEchoedNorSignals) {
+  add("+14155550101", "lunch", 1);
+  test::Terminal screen = home.start({"messages", "lunch"});
+  screen.await("1 of 1  1 message(s)");
+  // One key at a time, so that many arrive while the previous one is being handled.
+  for (int i = 0; i < 500; ++i) screen.type("\x03");
+  EXPECT_EQ(screen.press("q").await_exit(), 0);
+  EXPECT_THAT(screen.output(), Not(HasSubstr("^C")));
+}
+
 TEST_F(MessagesCommand, ScrollsAndExpandsFromTheMenu) {
   for (int i = 1; i <= 40; ++i) add("+14155550100", fmt::format("note {}\nmore {}", i, i), 59 - i);
 

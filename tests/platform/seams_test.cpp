@@ -31,7 +31,11 @@ TEST(Keys, AreDecodedFromWhatTerminalsSend) {
                {"\xffxyz", std::nullopt, 1},
                {"\x1b", std::nullopt, 0},
                {"\x1b[1;", std::nullopt, 0},
-               {"\xe6\x97", std::nullopt, 0}};
+               {"\xe6\x97", std::nullopt, 0},
+               {"\x97", std::nullopt, 1},
+               {"\xe6"
+                "a",
+                std::nullopt, 1}};
   for (const auto& [bytes, key, size] : cases) {
     const DecodedKey decoded = decode_key(bytes, MoreInput::Possible);
     EXPECT_EQ(decoded.key, key) << testing::PrintToString(bytes);

@@ -26,6 +26,7 @@ class Browser {
       : db_(db), persons_(persons), view_(view), cursor_(persons.size()) {}
 
   Result<ui::Exit> run() {
+    const ui::RawModeGuard raw = TRY(ui::RawModeGuard::create());
     while (!exit_) TRY(view_ == View::Card ? card_pass() : table_pass());
     return *exit_;
   }

@@ -48,6 +48,7 @@ class MarkingScreen {
 };
 
 Result<std::vector<Person>> MarkingScreen::run() {
+  const ui::RawModeGuard raw = TRY(ui::RawModeGuard::create());
   Next next = Next::Stay;
   while (next == Next::Stay) next = TRY(run_pass());
   std::vector<Person> queued;

@@ -27,6 +27,7 @@ Result<void> delete_contact(Database& db, const Person& person) {
 
 /// Runs until the user leaves or the person is gone.
 Result<ui::Exit> interactive_display(Database& db, Card first) {
+  const ui::RawModeGuard raw = TRY(ui::RawModeGuard::create());
   std::optional<Card> card = std::move(first);
   while (card) {
     const Person& person = card->detail.person;

@@ -24,6 +24,7 @@ class Thread {
       : db_(db), detail_(detail), name_(ui::stored_name(detail.person)) {}
 
   Result<Exit> run() {
+    const ui::RawModeGuard raw = TRY(ui::RawModeGuard::create());
     TRY(start_over());
     while (true) {
       const std::optional<Exit> exit = TRY(messages_.empty() ? offer_first_message() : browse());

@@ -26,6 +26,7 @@ size_t index_after(const ui::Key& key, size_t index) {
 }  // namespace
 
 Result<ui::Exit> run_search_review_mode(Database& db, const std::vector<Person>& persons) {
+  const ui::RawModeGuard raw = TRY(ui::RawModeGuard::create());
   for (size_t index = 0; index < persons.size();) {
     const Uuid id = persons[index].id;
     const std::optional<Card> card =

@@ -76,6 +76,7 @@ Result<std::optional<ui::Exit>> review_entry(Database& db, const QueueEntry& ent
 }  // namespace
 
 Result<ui::Exit> run_approve(Database& db) {
+  const ui::RawModeGuard raw = TRY(ui::RawModeGuard::create());
   ui::ListCursor cursor;
   while (true) {
     const std::vector<QueueEntry> entries = TRY(db.list_pending_queue());

@@ -49,6 +49,7 @@ class Pager {
   }
 
   Result<void> run() {
+    const ui::RawModeGuard raw = TRY(ui::RawModeGuard::create());
     while (true) {
       const ui::Key key = TRY(ui::draw_and_read_key(render(ui::page_size())));
       if (key.is('q', 'Q', KeyCode::Esc)) return ui::clear_screen();

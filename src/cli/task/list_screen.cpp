@@ -9,6 +9,7 @@ namespace kinfolio::cli::task {
 using ui::KeyCode;
 
 Result<ui::Exit> ListScreen::run() {
+  const ui::RawModeGuard raw = TRY(ui::RawModeGuard::create());
   while (true) {
     const Content content = TRY(load(order_));
     cursor_.set_count(content.tasks.size());
