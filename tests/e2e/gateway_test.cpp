@@ -221,8 +221,13 @@ TEST_F(GatewayProcess, ASendThatFindsTheDiskFullIsNotAnsweredAsQueued) {
 
 TEST_F(GatewayProcess, AnImportAndAStreamOfSendsBothGoThrough) {
   home.sql("UPDATE api_keys SET rate_limit_per_hour = 1000000, rate_limit_per_day = 1000000");
-  // Enough for the import to commit more than once.
+  // Enough for the import to hold the lock longer than one batch, and so commit more than once.
+  // The sanitizers make it about ten times slower.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr size_t kRecords = 2500;
+#else
   constexpr size_t kRecords = 25000;
+#endif
   std::string companies = "company_name,phone,email,city\n";
   for (size_t i = 0; i < kRecords; ++i) {
     companies += fmt::format("Firm {0} Ltd,{0},{0}@x.org,Oslo\n", i);
@@ -240,6 +245,11 @@ TEST_F(GatewayProcess, AnImportAndAStreamOfSendsBothGoThrough) {
     }
     return answers;
   });
+  // Also when a check below fails: the future would otherwise wait for the sender for ever.
+  struct StopOnExit {
+    std::atomic<bool>& flag;
+    ~StopOnExit() { flag = false; }
+  } const stop_sending{importing};
   Terminal importer = home.start({"import", file});
   importer.await_output("Importing: ");
   const size_t before = sent;
